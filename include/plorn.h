@@ -1,0 +1,165 @@
+/*
+ * libplorn: console input and sorting helpers, exported as plain C functions.
+ *
+ * Every function runs to completion on the caller's thread, touches only the
+ * caller's memory and the process's standard input and output, and keeps
+ * nothing between calls. The only thing one call hands to the next is what
+ * standard input still holds: each reading operation below says what it
+ * discards before and after it reads, and what it leaves pending for the next
+ * read, of this library or of the host.
+ *
+ * Prompts are written verbatim (a '%' is printed, never interpreted), with no
+ * newline added. The library never flushes standard output: on a terminal the
+ * C runtime shows a pending prompt before a read waits.
+ *
+ * "Discarding pending input" drops what standard input has buffered and not
+ * yet delivered; it never reads from the device and never waits. A console
+ * delivers one line per read, so a discard drops the rest of the current
+ * line. A pipe or a file is read a buffer-load at a time, so there a discard
+ * drops whatever that load still holds, which may span several lines.
+ *
+ * Nothing is validated or reported: input that does not convert is neither
+ * signalled nor consumed.
+ */
+#ifndef PLORN_H
+#define PLORN_H
+
+#if defined(_WIN32)
+#if defined(PLORN_BUILDING)
+/* The module definition file decides what the DLL exports. */
+#define PLORN_API
+#else
+#define PLORN_API __declspec(dllimport)
+#endif
+#elif defined(PLORN_BUILDING) && defined(__GNUC__)
+#define PLORN_API __attribute__((visibility("default")))
+#else
+#define PLORN_API
+#endif
+
+/* The size that getStringV1's buffer must have at least, in bytes. A word is
+ * stored as at most PLORN_WORD_CAPACITY - 1 characters and a NUL. */
+#define PLORN_WORD_CAPACITY 256
+
+/* In C99 and later the declaration tells the compiler the bound, so that a
+ * smaller array passed to getStringV1 draws a warning. */
+#if !defined(__cplusplus) && defined(__STDC_VERSION__) &&                      \
+    __STDC_VERSION__ >= 199901L && !defined(_MSC_VER)
+#define PLORN_WORD_BUFFER(name) char name[static PLORN_WORD_CAPACITY]
+#else
+#define PLORN_WORD_BUFFER(name) char *name
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* What getExpressionV2 returns: an operator character and two fractions. */
+typedef struct Expression {
+    char op;  /* the first character of the line: the operator, 'q' or 'Q' to
+                 stop, or -1 (EOF narrowed to a char) at end of input */
+    int num1; /* numerator of the first fraction */
+    int den1; /* denominator of the first fraction */
+    int num2; /* numerator of the second fraction */
+    int den2; /* denominator of the second fraction */
+} Expression;
+
+/* ---- Reading operations ------------------------------------------------ */
+
+/* Prints prompt, then reads an optionally signed decimal integer, passing
+ * over white space first (blank lines included: it waits for a line that
+ * holds something). Discards nothing: the character that ended the number,
+ * normally the newline, and the rest of its line stay pending.
+ * Returns the number, or 0 when nothing converts (junk, which stays pending
+ * and fails every later getInt or getFloat the same way until something
+ * consumes it, or end of input). A null prompt prints nothing. */
+PLORN_API int getInt(const char *prompt);
+
+/* As getInt, for a decimal floating-point number. Returns 0 when nothing
+ * converts. */
+PLORN_API float getFloat(const char *prompt);
+
+/* Discards pending input, prints prompt, reads one character, whatever it is
+ * (on an empty line, the newline itself), then discards pending input again,
+ * so nothing stays pending. Returns the character, or -1 (EOF narrowed to a
+ * char) at end of input. */
+PLORN_API char getChar(const char *prompt);
+
+/* Prints prompt, passes over white space (blank lines included), reads one
+ * word (a run of characters that are not white space) into buffer with a NUL
+ * after it, then discards pending input, dropping the rest of the line.
+ * buffer must hold at least PLORN_WORD_CAPACITY bytes; a longer word is cut
+ * after PLORN_WORD_CAPACITY - 1 characters and its rest is discarded. At end
+ * of input before any word, buffer is left as it was. */
+PLORN_API void getStringV1(const char *prompt, PLORN_WORD_BUFFER(buffer));
+
+/* Prints prompt (nothing is discarded first), then reads characters up to
+ * the newline into buffer, blanks included, storing at most size - 1 of them
+ * and a NUL; the newline is never stored. Then discards pending input. At
+ * least one character is always consumed, so right after getInt it meets the
+ * newline getInt left and stores an empty string at once. When the bound
+ * ends the read, the character last read is consumed and not stored, and the
+ * rest of the line is discarded. At end of input it keeps what it read.
+ * With size below 1 nothing is written into buffer. */
+PLORN_API void getStringV2(const char *prompt, char *buffer, int size);
+
+/* Prints "Dose plithos stoixeiwn (max=<max>):" and reads the count with
+ * getInt; a count above max is capped at max. Then for each item i from 1 to
+ * the count prints "Dose <i> item:" and stores getInt's result in values[i-1].
+ * values must have room for max ints. Discards nothing, so the count and the
+ * items may be typed on one line or on several; what the last getInt left
+ * stays pending. Returns the count: zero or less (a count that is not a
+ * number counts as 0) asks for no item and writes nothing. An item that is
+ * not a number makes it and every later item of the call read 0 at once. */
+PLORN_API int getArrayOfInts(int *values, int max);
+
+/* Prints "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ",
+ * discards pending input and reads one character into *op: the operator,
+ * whatever it is (a blank, a digit, a newline). If it is 'q' or 'Q', returns
+ * 0 at once, leaving the rest of that line pending. Otherwise reads two
+ * fractions "n/d n/d" (white space, newlines included, may stand before each
+ * integer; the '/' must follow a numerator at once) into *num1, *den1, *num2
+ * and *den2, discards pending input and returns 1. Reading stops at the first
+ * character that does not fit; the variables not reached keep their values.
+ * At end of input, *op is -1 and it returns 0, so a loop until 0 ends. */
+PLORN_API int getExpressionV1(char *op, int *num1, int *den1, int *num2,
+                              int *den2);
+
+/* As getExpressionV1, but discards pending input before printing the prompt,
+ * and returns the five parts as a record. After 'q' or 'Q', and for the
+ * fields that the input did not reach, the integers are 0. At end of input
+ * op is -1. */
+PLORN_API Expression getExpressionV2(void);
+
+/* ---- Sorting ------------------------------------------------------------ */
+
+/* Comparators for two ints, given by address: compIntInc returns -1, 0 or 1
+ * as *a is less than, equal to or greater than *b (no subtraction, so the
+ * extremes cannot overflow); compIntDec returns its negation. */
+PLORN_API int compIntInc(const void *a, const void *b);
+PLORN_API int compIntDec(const void *a, const void *b);
+
+/* Comparators for two NUL-terminated byte strings: compare4inc is strcmp,
+ * bytes compared as unsigned values, a proper prefix first; compare4dec
+ * returns its negation. */
+PLORN_API int compare4inc(const void *a, const void *b);
+PLORN_API int compare4dec(const void *a, const void *b);
+
+/* Sort count ints in place, ascending or descending; they print nothing.
+ * A count below 1 sorts nothing. The order of equal elements is not kept. */
+PLORN_API void sortIntArrayInc(int *values, int count);
+PLORN_API void sortIntArrayDec(int *values, int count);
+
+/* Sort a table of count rows of width bytes in place; each row holds a
+ * NUL-terminated string and whole rows are moved. The ascending sort then
+ * prints "incremental_sort completed" and a newline, the descending one
+ * "decremental_sort completed " (with its trailing blank) and a newline.
+ * A count or width below 1 sorts nothing; the line is still printed. */
+PLORN_API void sortStringArrayInc(char *table, int count, int width);
+PLORN_API void sortStringArrayDec(char *table, int count, int width);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PLORN_H */

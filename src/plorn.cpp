@@ -1,0 +1,186 @@
+// libplorn: console input and sorting helpers behind a plain C interface.
+//
+// Built without the C++ runtime: no exceptions, no RTTI, no static objects,
+// no allocation. Every function uses only its arguments, its own stack and
+// the C runtime's standard streams.
+
+#define PLORN_BUILDING
+#include "plorn.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#if !defined(_WIN32)
+#include <stdio_ext.h>
+#endif
+
+static_assert(sizeof(int) == 4 && sizeof(float) == 4,
+              "hosts declare the exports with 32-bit int and float");
+static_assert(PLORN_WORD_CAPACITY == 256,
+              "the width of the word conversion below is 255");
+
+namespace {
+
+// Drops what stdin has buffered and not yet delivered, without reading from
+// the device and without waiting. msvcrt.dll empties an input stream's buffer
+// when it is flushed; glibc and musl do not (there fflush(stdin) is a no-op on
+// a terminal or pipe and seeks back on a file), but both offer __fpurge.
+void discardPendingInput() {
+#if defined(_WIN32)
+    fflush(stdin);
+#else
+    __fpurge(stdin);
+#endif
+}
+
+// A prompt is printed as data, never used as a format.
+void writePrompt(const char *prompt) {
+    if (prompt != nullptr) {
+        printf("%s", prompt);
+    }
+}
+
+constexpr char kExpressionPrompt[] =
+    "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ";
+
+// Reads the operator, the first character whatever it is, then the two
+// fractions " n/d n/d", and drops the rest of the line. Reading stops at the
+// first character that does not fit; fields not reached are left alone.
+// After 'q' or 'Q' nothing more is read and the rest of the line stays
+// pending. End of input can bring no further expression, so it is reported
+// as a stop too. Returns whether an expression (not a stop) was read.
+bool readExpression(char *op, int *num1, int *den1, int *num2, int *den2) {
+    int c = getchar();
+    *op = static_cast<char>(c);
+    if (c == 'q' || c == 'Q' || c == EOF) {
+        return false;
+    }
+    (void)scanf(" %d/%d  %d/%d", num1, den1, num2, den2);
+    discardPendingInput();
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+int getInt(const char *prompt) {
+    int value = 0;
+    writePrompt(prompt);
+    (void)scanf("%d", &value);
+    return value;
+}
+
+float getFloat(const char *prompt) {
+    float value = 0.0f;
+    writePrompt(prompt);
+    (void)scanf("%f", &value);
+    return value;
+}
+
+char getChar(const char *prompt) {
+    discardPendingInput();
+    writePrompt(prompt);
+    int c = getchar();
+    discardPendingInput();
+    return static_cast<char>(c);
+}
+
+void getStringV1(const char *prompt, char *buffer) {
+    writePrompt(prompt);
+    (void)scanf("%255s", buffer);
+    discardPendingInput();
+}
+
+void getStringV2(const char *prompt, char *buffer, int size) {
+    writePrompt(prompt);
+    int c = getchar();
+    int length = 0;
+    // The newline ends the line, end of input ends it too; length + 1 cannot
+    // overflow because length stays below size - 1.
+    while (c != '\n' && c != EOF && length + 1 < size) {
+        buffer[length++] = static_cast<char>(c);
+        c = getchar();
+    }
+    if (size >= 1) {
+        buffer[length] = '\0';
+    }
+    discardPendingInput();
+}
+
+int getArrayOfInts(int *values, int max) {
+    // Room for the longest prompt, the count prompt with INT_MIN as max.
+    char prompt[48];
+    snprintf(prompt, sizeof prompt, "Dose plithos stoixeiwn (max=%d):", max);
+    int count = getInt(prompt);
+    if (count > max) {
+        count = max;
+    }
+    for (int i = 0; i < count; ++i) {
+        snprintf(prompt, sizeof prompt, "Dose %d item:", i + 1);
+        values[i] = getInt(prompt);
+    }
+    return count;
+}
+
+int getExpressionV1(char *op, int *num1, int *den1, int *num2, int *den2) {
+    writePrompt(kExpressionPrompt);
+    discardPendingInput();
+    return readExpression(op, num1, den1, num2, den2) ? 1 : 0;
+}
+
+Expression getExpressionV2(void) {
+    Expression expression = {0, 0, 0, 0, 0};
+    discardPendingInput();
+    writePrompt(kExpressionPrompt);
+    readExpression(&expression.op, &expression.num1, &expression.den1,
+                   &expression.num2, &expression.den2);
+    return expression;
+}
+
+int compIntInc(const void *a, const void *b) {
+    int x = *static_cast<const int *>(a);
+    int y = *static_cast<const int *>(b);
+    if (x == y) {
+        return 0;
+    }
+    return x > y ? 1 : -1;
+}
+
+int compIntDec(const void *a, const void *b) { return -compIntInc(a, b); }
+
+int compare4inc(const void *a, const void *b) {
+    return strcmp(static_cast<const char *>(a), static_cast<const char *>(b));
+}
+
+int compare4dec(const void *a, const void *b) { return -compare4inc(a, b); }
+
+void sortIntArrayInc(int *values, int count) {
+    if (count >= 1) {
+        qsort(values, static_cast<size_t>(count), sizeof(int), compIntInc);
+    }
+}
+
+void sortIntArrayDec(int *values, int count) {
+    if (count >= 1) {
+        qsort(values, static_cast<size_t>(count), sizeof(int), compIntDec);
+    }
+}
+
+void sortStringArrayInc(char *table, int count, int width) {
+    if (count >= 1 && width >= 1) {
+        qsort(table, static_cast<size_t>(count), static_cast<size_t>(width),
+              compare4inc);
+    }
+    puts("incremental_sort completed");
+}
+
+void sortStringArrayDec(char *table, int count, int width) {
+    if (count >= 1 && width >= 1) {
+        qsort(table, static_cast<size_t>(count), static_cast<size_t>(width),
+              compare4dec);
+    }
+    puts("decremental_sort completed ");
+}
+
+} // extern "C"
