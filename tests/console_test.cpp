@@ -399,5 +399,41 @@ INSTANTIATE_TEST_SUITE_P(Console, OnPacedPipe, testing::ValuesIn(kConsoleCases),
 INSTANTIATE_TEST_SUITE_P(Burst, OnBurstPipe, testing::ValuesIn(kBurstCases),
                          nameOf);
 
+#if defined(PLORN_CALCULATOR_PATH)
+// The example host, as its user runs it at a terminal.
+TEST(ExampleCalculator, RunsASessionOnATerminal) {
+    if (!terminalsAvailable()) {
+        GTEST_SKIP() << "no pseudo-terminal on this platform";
+    }
+    const std::vector<Step> steps = {
+        expect(kExpression),
+        type("+ 1/4 2/4\n"),
+        expect("3/4\n" + kExpression),
+        type("*-2/4 2/1\n"),
+        expect("-1\n" + kExpression),
+        type("- 1/2 1/3\n"),
+        expect("1/6\n" + kExpression),
+        type("/ 1/2 0/3\n"),
+        expect("Cannot divide by zero.\n" + kExpression),
+        type("+ 1/0 1/2\n"),
+        expect("A denominator must not be zero.\n" + kExpression),
+        type("% 1/2 1/3\n"),
+        expect("Unknown operator '%': use +, -, * or /.\n" + kExpression),
+        type("q\n"),
+        expect("Dose plithos stoixeiwn (max=10):"),
+        type("3 5 -1 4\n"),
+        expect(item(1) + item(2) + item(3) + "Sorted: -1 4 5\n"),
+    };
+    std::string printed;
+    for (const Step &step : steps) {
+        printed += step.kind == Step::Expect ? step.text : "";
+    }
+    Transcript t = converse(Channel::Terminal, {PLORN_CALCULATOR_PATH}, steps);
+    EXPECT_EQ(t.failure, "");
+    EXPECT_EQ(t.output, printed);
+    EXPECT_EQ(t.exitCode, 0);
+}
+#endif
+
 } // namespace
 } // namespace plorn_test
