@@ -226,11 +226,193 @@ class PosixProcess : public Process {
     int errors_ = -1;
 };
 
+#else
+
+// The command line a Windows program's runtime splits back into `argv`:
+// each argument quoted, with backslashes doubled only where they precede a
+// quote.
+std::string commandLine(const std::vector<std::string> &argv) {
+    std::string line;
+    for (const std::string &arg : argv) {
+        if (!line.empty()) {
+            line += ' ';
+        }
+        line += '"';
+        size_t backslashes = 0;
+        for (char c : arg) {
+            if (c == '\\') {
+                ++backslashes;
+                continue;
+            }
+            line.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+            backslashes = 0;
+            line += c;
+        }
+        line.append(2 * backslashes, '\\');
+        line += '"';
+    }
+    return line;
+}
+
+class WindowsProcess : public Process {
+  public:
+    WindowsProcess(Channel channel, const std::vector<std::string> &argv,
+                   const std::string &burst) {
+        HANDLE childIn = nullptr, childOut = nullptr, childErr = nullptr;
+        // Room for any burst, so that writing it up front never blocks.
+        DWORD room = static_cast<DWORD>(burst.size() + 65536);
+        if (!pipe(childIn, input_, room, true) ||
+            !pipe(output_, childOut, 0, false) ||
+            !pipe(errors_, childErr, 0, false)) {
+            return;
+        }
+        if (channel == Channel::BurstPipe) {
+            write(burst);
+            endInput();
+        }
+
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = childIn;
+        startup.hStdOutput = childOut;
+        startup.hStdError = childErr;
+        std::string line = commandLine(argv);
+        PROCESS_INFORMATION info{};
+        if (CreateProcessA(argv.at(0).c_str(), &line[0], nullptr, nullptr, TRUE,
+                           0, nullptr, nullptr, &startup, &info)) {
+            process_ = info.hProcess;
+            CloseHandle(info.hThread);
+        }
+        for (HANDLE h : {childIn, childOut, childErr}) {
+            CloseHandle(h);
+        }
+    }
+
+    ~WindowsProcess() override {
+        for (HANDLE h : {input_, output_, errors_, process_}) {
+            if (h != nullptr) {
+                CloseHandle(h);
+            }
+        }
+    }
+
+    bool started() const { return process_ != nullptr; }
+
+    void write(const std::string &text) override {
+        DWORD written = 0;
+        if (input_ != nullptr && !text.empty()) {
+            WriteFile(input_, text.data(), static_cast<DWORD>(text.size()),
+                      &written, nullptr);
+        }
+    }
+
+    void endInput() override {
+        if (input_ != nullptr) {
+            CloseHandle(input_);
+            input_ = nullptr;
+        }
+    }
+
+    // Anonymous pipes cannot be waited on, so both are polled.
+    bool pump(Transcript &into, Clock::time_point deadline) override {
+        while (output_ != nullptr) {
+            if (errors_ != nullptr && !readAvailable(errors_, into.errors)) {
+                CloseHandle(errors_);
+                errors_ = nullptr;
+            }
+            size_t before = into.output.size();
+            if (!readAvailable(output_, into.output)) {
+                CloseHandle(output_);
+                output_ = nullptr;
+                break;
+            }
+            if (into.output.size() > before || Clock::now() >= deadline) {
+                return true;
+            }
+            Sleep(2);
+        }
+        return false;
+    }
+
+    int finish(bool kill) override {
+        if (kill) {
+            TerminateProcess(process_, 137);
+        }
+        WaitForSingleObject(process_, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process_, &code);
+        return static_cast<int>(code);
+    }
+
+    void drainErrors(Transcript &into) {
+        char buffer[4096];
+        DWORD got = 0;
+        while (errors_ != nullptr &&
+               ReadFile(errors_, buffer, sizeof buffer, &got, nullptr) &&
+               got > 0) {
+            into.errors.append(buffer, got);
+        }
+    }
+
+  private:
+    // A pipe whose `childEnd` alone is inherited.
+    static bool pipe(HANDLE &readEnd, HANDLE &writeEnd, DWORD size,
+                     bool childReads) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        if (!CreatePipe(&readEnd, &writeEnd, &inherit, size)) {
+            return false;
+        }
+        return SetHandleInformation(childReads ? writeEnd : readEnd,
+                                    HANDLE_FLAG_INHERIT, 0) != 0;
+    }
+
+    // Appends whatever the pipe holds now, without waiting; false once the
+    // writer has gone and nothing is left.
+    static bool readAvailable(HANDLE pipe, std::string &into) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
+            return false;
+        }
+        while (available > 0) {
+            char buffer[4096];
+            DWORD got = 0;
+            DWORD want = available < sizeof buffer ? available : sizeof buffer;
+            if (!ReadFile(pipe, buffer, want, &got, nullptr) || got == 0) {
+                return false;
+            }
+            into.append(buffer, got);
+            available -= got;
+        }
+        return true;
+    }
+
+    HANDLE input_ = nullptr;
+    HANDLE output_ = nullptr;
+    HANDLE errors_ = nullptr;
+    HANDLE process_ = nullptr;
+};
+
 #endif
 
 } // namespace
 
-#if !defined(_WIN32)
+std::string textOf(std::string output) {
+#if defined(_WIN32)
+    for (size_t at = output.find("\r\n"); at != std::string::npos;
+         at = output.find("\r\n", at)) {
+        output.erase(at, 1);
+        ++at;
+    }
+#endif
+    return output;
+}
+
+#if defined(_WIN32)
+// On Windows the console cases run on paced pipes, whose line-at-a-time
+// delivery is what a console's amounts to.
+bool terminalsAvailable() { return false; }
+#else
 bool terminalsAvailable() { return true; }
 #endif
 
@@ -261,14 +443,15 @@ Transcript converse(Channel channel, const std::vector<std::string> &argv,
         if (step.kind == Step::Expect) {
             expected += step.text;
             auto deadline = Clock::now() + kPatience;
-            while (open && transcript.output.size() < expected.size() &&
+            while (open && textOf(transcript.output).size() < expected.size() &&
                    Clock::now() < deadline) {
                 open = process.pump(transcript, deadline);
             }
-            if (transcript.output.compare(0, expected.size(), expected) != 0) {
+            std::string seen = textOf(transcript.output);
+            if (seen.compare(0, expected.size(), expected) != 0) {
                 transcript.failure = "expected output " +
                                      describeStep(expected) + ", saw " +
-                                     describeStep(transcript.output);
+                                     describeStep(seen);
                 break;
             }
         } else if (channel != Channel::BurstPipe) {

@@ -35,6 +35,10 @@ struct Transcript {
     std::string failure; // empty unless the conversation went wrong
 };
 
+// Standard output as the program meant it: a Windows runtime writes each
+// newline of a text stream as CR LF.
+std::string textOf(std::string output);
+
 // Whether this platform can give a program a pseudo-terminal.
 bool terminalsAvailable();
 

@@ -341,19 +341,6 @@ std::string reportOf(const std::string &errors) {
     return report;
 }
 
-// Standard output as the program meant it: a Windows runtime writes each
-// newline of a text stream as CR LF.
-std::string textOf(std::string output) {
-#if defined(_WIN32)
-    for (size_t at = output.find("\r\n"); at != std::string::npos;
-         at = output.find("\r\n", at)) {
-        output.erase(at, 1);
-        ++at;
-    }
-#endif
-    return output;
-}
-
 void run(Channel channel, const Case &c) {
     std::vector<std::string> argv = {PLORN_HOST_PATH};
     if (channel != Channel::Terminal) {
