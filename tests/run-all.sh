@@ -1,0 +1,35 @@
+#!/bin/sh
+# Runs every test: the native build, then the Windows build under Wine.
+# Debian packages the tests need and the machine lacks are installed first
+# when this runs as root or sudo can install them; otherwise they are named.
+set -eu
+cd "$(dirname "$0")/.."
+
+packages="cmake g++ libgtest-dev googletest python3
+          gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64"
+
+missing=""
+for package in $packages; do
+    if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null |
+        grep -q '^install ok installed$'; then
+        missing="$missing $package"
+    fi
+done
+
+if [ -n "$missing" ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        as_root=""
+    elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        as_root="sudo"
+    else
+        echo "run-all: install these Debian packages first:$missing" >&2
+        exit 1
+    fi
+    echo "run-all: installing$missing"
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get update
+    # shellcheck disable=SC2086 # one word per package
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+fi
+
+cmake --workflow --preset default
+cmake --workflow --preset windows
