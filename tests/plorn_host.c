@@ -188,10 +188,10 @@ static void rawRead(void) {
     putString(text, length);
 }
 
-static void sortStrings(const Exports *e, int ascending, const char *spec) {
+static void sortStrings(const Exports *e, int ascending, const char *layout) {
     char table[kGuardedSize];
-    int width = atoi(spec);
-    const char *rows = strchr(spec, ':');
+    int width = atoi(layout);
+    const char *rows = strchr(layout, ':');
     int count = 0, i;
     memset(table, 0, sizeof table);
     for (rows = rows ? rows + 1 : ""; *rows != '\0' && width > 0;) {
