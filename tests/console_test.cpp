@@ -341,6 +341,17 @@ std::string reportOf(const std::string &errors) {
     return report;
 }
 
+// Everything a conversation expects the program to print, in order.
+std::string printedBy(const std::vector<Step> &steps) {
+    std::string printed;
+    for (const Step &step : steps) {
+        if (step.kind == Step::Expect) {
+            printed += step.text;
+        }
+    }
+    return printed;
+}
+
 void run(Channel channel, const Case &c) {
     std::vector<std::string> argv = {PLORN_HOST_PATH};
     if (channel != Channel::Terminal) {
@@ -349,15 +360,9 @@ void run(Channel channel, const Case &c) {
     argv.push_back(PLORN_MODULE_PATH);
     argv.insert(argv.end(), c.calls.begin(), c.calls.end());
 
-    std::string printed;
-    for (const Step &step : c.steps) {
-        if (step.kind == Step::Expect) {
-            printed += step.text;
-        }
-    }
     Transcript t = converse(channel, argv, c.steps);
     EXPECT_EQ(t.failure, "");
-    EXPECT_EQ(textOf(t.output), printed);
+    EXPECT_EQ(textOf(t.output), printedBy(c.steps));
     EXPECT_EQ(reportOf(t.errors), c.results) << "stderr: " << t.errors;
     EXPECT_EQ(t.exitCode, 0);
 }
@@ -411,13 +416,9 @@ TEST(ExampleCalculator, RunsASessionOnATerminal) {
         type("3 5 -1 4\n"),
         expect(item(1) + item(2) + item(3) + "Sorted: -1 4 5\n"),
     };
-    std::string printed;
-    for (const Step &step : steps) {
-        printed += step.kind == Step::Expect ? step.text : "";
-    }
     Transcript t = converse(Channel::Terminal, {PLORN_CALCULATOR_PATH}, steps);
     EXPECT_EQ(t.failure, "");
-    EXPECT_EQ(t.output, printed);
+    EXPECT_EQ(t.output, printedBy(steps));
     EXPECT_EQ(t.exitCode, 0);
 }
 #endif
