@@ -356,7 +356,8 @@ class WindowsProcess : public Process {
     }
 
   private:
-    // A pipe whose `childEnd` alone is inherited.
+    // A pipe of which only the child's end is inherited: the read end when
+    // the child reads from it, the write end otherwise.
     static bool pipe(HANDLE &readEnd, HANDLE &writeEnd, DWORD size,
                      bool childReads) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
