@@ -5,8 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="cmake g++ make libgtest-dev googletest python3
-          gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix wine64"
+packages=$(sed -e 's/#.*//' tests/packages.txt)
 
 missing=""
 for package in $packages; do
