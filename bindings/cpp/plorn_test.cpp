@@ -1,0 +1,149 @@
+// Tests of plorn.hpp: the overloads and the conversions it adds over the C
+// functions. Each reading case gives standard input the contents of a file
+// of its own; the prompts go to standard output and are not checked here
+// (the session on a terminal checks them).
+#include "plorn.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Wrapper : public testing::Test {
+  protected:
+    // Makes `text` all of standard input.
+    void typed(const std::string &text) {
+        std::FILE *file = std::fopen(path_.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        ASSERT_NE(std::freopen(path_.c_str(), "rb", stdin), nullptr);
+    }
+    void TearDown() override { std::remove(path_.c_str()); }
+
+  private:
+    std::string path_ =
+        testing::TempDir() + "plorn_cpp_input_" +
+        testing::UnitTest::GetInstance()->current_test_info()->name();
+};
+
+TEST_F(Wrapper, ArrayOfIntsIsCutToTheCountRead) {
+    struct Case {
+        const char *input;
+        int max;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"3 10 -20 30 40\n", 5, {10, -20, 30}},
+        {"9 1 2\n", 2, {1, 2}},
+        {"0\n", 5, {}},
+        {"-4\n", 5, {}},
+        {"5\n", 0, {}},
+    };
+    for (const Case &c : cases) {
+        typed(c.input);
+        EXPECT_EQ(plorn::get_array_of_ints(c.max), c.expected) << c.input;
+    }
+    std::array<int, 4> values{-1, -1, -1, -1};
+    typed("2 7 8\n");
+    std::span<int> read = plorn::get_array_of_ints(values);
+    EXPECT_EQ(read.data(), values.data());
+    EXPECT_EQ(std::vector<int>(read.begin(), read.end()),
+              (std::vector<int>{7, 8}));
+    EXPECT_EQ(values[2], -1);
+}
+
+TEST_F(Wrapper, StringsAreBoundedByTheirSize) {
+    typed("  hello world\n");
+    EXPECT_EQ(plorn::get_string_v1(std::string("w? ")), "hello");
+    typed(std::string(300, 'x') + "\n");
+    EXPECT_EQ(plorn::get_string_v1(), std::string(255, 'x'));
+    typed("");
+    EXPECT_EQ(plorn::get_string_v1(), "");
+    const std::pair<int, const char *> sizes[] = {
+        {12, "Ada Lovelac"}, {40, "Ada Lovelace"}, {1, ""}, {0, ""}, {-3, ""}};
+    for (auto [size, expected] : sizes) {
+        typed("Ada Lovelace\n");
+        EXPECT_EQ(plorn::get_string_v2(nullptr, size), expected) << size;
+    }
+}
+
+TEST_F(Wrapper, ExpressionsFillTheCallersRecord) {
+    typed("+ 1/4 2/4\n");
+    plorn::Expression e{'?', 9, 9, 9, 9};
+    EXPECT_EQ(plorn::get_expression_v1(e), 1);
+    EXPECT_EQ((std::array{e.op == '+', e.num1 == 1, e.den1 == 4, e.num2 == 2,
+                          e.den2 == 4}),
+              (std::array{true, true, true, true, true}));
+    // Fields the input does not reach keep their values.
+    typed("* 5/\n");
+    e = {'?', 9, 9, 9, 9};
+    EXPECT_EQ(plorn::get_expression_v1(e), 1);
+    EXPECT_EQ((std::array{e.num1, e.den1, e.num2, e.den2}),
+              (std::array{5, 9, 9, 9}));
+    typed("");
+    EXPECT_EQ(plorn::get_expression_v1(e), 0);
+    EXPECT_EQ(e.op, plorn::END_OF_INPUT);
+
+    typed("- -2147483648/3 7/2147483647\n");
+    plorn::Expression v2 = plorn::get_expression_v2();
+    EXPECT_EQ((std::array{v2.num1, v2.den1, v2.num2, v2.den2}),
+              (std::array{-2147483647 - 1, 3, 7, 2147483647}));
+    EXPECT_EQ(v2.op, '-');
+}
+
+TEST_F(Wrapper, ScalarsTakeEitherKindOfPrompt) {
+    typed("-17\n");
+    EXPECT_EQ(plorn::get_int("n? "), -17);
+    typed("2.5\n");
+    EXPECT_EQ(plorn::get_float(std::string("f? ")), 2.5f);
+    typed("yes\n");
+    EXPECT_EQ(plorn::get_char(), 'y');
+    typed("");
+    EXPECT_EQ(plorn::get_char(), plorn::END_OF_INPUT);
+}
+
+TEST(WrapperSorts, IntsAndComparators) {
+    std::vector<int> values{3, -1, 2, -2147483647 - 1, 2147483647};
+    plorn::sort_int_array_dec(values);
+    EXPECT_EQ(values,
+              (std::vector<int>{2147483647, 3, 2, -1, -2147483647 - 1}));
+    plorn::sort_int_array_inc(std::span(values).first(3));
+    EXPECT_EQ(values,
+              (std::vector<int>{2, 3, 2147483647, -1, -2147483647 - 1}));
+    EXPECT_EQ(plorn::comp_int_inc(2147483647, -2147483647 - 1), 1);
+    EXPECT_EQ(plorn::comp_int_dec(1, 2), 1);
+    EXPECT_EQ(plorn::comp_int_inc(2, 2), 0);
+    EXPECT_LT(plorn::compare4_inc("apple", "apricot"), 0);
+    EXPECT_GT(plorn::compare4_inc("\xc3\xa9", "z"), 0); // unsigned bytes
+    EXPECT_GT(plorn::compare4_dec("apple", "apricot"), 0);
+}
+
+TEST(WrapperSorts, EveryKindOfTableSortsWholeRows) {
+    std::vector<std::array<char, 8>> rows = {{"pear"}, {"apple"}, {"fig"}};
+    plorn::sort_string_array_inc(rows);
+    EXPECT_STREQ(rows[0].data(), "apple");
+    EXPECT_STREQ(rows[2].data(), "pear");
+
+    char table[3][6] = {"fig", "kiwi", "date"};
+    plorn::sort_string_array_dec(table);
+    EXPECT_STREQ(table[0], "kiwi");
+    EXPECT_STREQ(table[2], "date");
+
+    std::array<char, 12> flat{'b', 0, 0, 0, 'c', 0, 0, 0, 'a', 0, 0, 0};
+    plorn::sort_string_array_inc(flat, 4);
+    EXPECT_EQ(std::string(flat.data(), flat.size()),
+              std::string("a\0\0\0b\0\0\0c\0\0\0", 12));
+
+    std::vector<std::array<char, 8>> none;
+    plorn::sort_string_array_dec(none); // prints its line, sorts nothing
+    EXPECT_THROW(plorn::sort_string_array_inc(flat, 5), std::invalid_argument);
+    EXPECT_THROW(plorn::sort_string_array_inc(flat, 0), std::invalid_argument);
+}
+
+} // namespace
