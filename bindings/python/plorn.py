@@ -181,10 +181,11 @@ def _restore_c_stdin_buffering() -> None:
     # unbuffered. The library reads through that stream and its discards
     # drop what the stream has buffered, so unbuffered they would drop
     # nothing and the rest of a line would wait for the next read. Give it
-    # back the buffer it has by default, before any C read has used it.
-    # (On Windows the library's msvcrt.dll has its own streams, which
-    # Python's runtime never touches.)
-    if sys.platform in ("win32", "darwin"):
+    # back a buffer, once, before any C read has used it. Done for Linux's
+    # C runtimes (glibc, musl); on Windows the library's msvcrt.dll has
+    # streams of its own, which Python's runtime never touches.
+    global _c_stdin_buffer
+    if _c_stdin_buffer is not None or sys.platform in ("win32", "darwin"):
         return
     # Python makes its own standard output write through in that mode, and
     # only then.
@@ -203,7 +204,6 @@ def _restore_c_stdin_buffering() -> None:
     mode = line_buffered if os.isatty(0) else fully_buffered
     # A buffer of our own: given none, glibc keeps the one-byte buffer that
     # unbuffered mode left. It lives as long as the process.
-    global _c_stdin_buffer
     _c_stdin_buffer = ctypes.create_string_buffer(8192)
     libc.setvbuf(stdin, _c_stdin_buffer, mode, len(_c_stdin_buffer))
 
@@ -287,11 +287,12 @@ def get_string_v2(prompt: Optional[Text], size: int) -> str:
     return _text(buffer.value)
 
 
-def get_array_of_ints(max: int) -> list:
-    """Asks for a count (capped at ``max``), then that many ints; returns
-    them as a list (empty when the count is zero or less)."""
-    values = (ctypes.c_int * (max if max > 0 else 1))()
-    count = library().getArrayOfInts(values, max)
+def get_array_of_ints(maximum: int) -> list:
+    """getArrayOfInts over a C array of ``maximum`` ints: asks for a count
+    (capped at ``maximum``), then that many ints; returns them as a list
+    (empty when the count is zero or less)."""
+    values = (ctypes.c_int * (maximum if maximum > 0 else 1))()
+    count = library().getArrayOfInts(values, maximum)
     return list(values[:count]) if count > 0 else []
 
 
