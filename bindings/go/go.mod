@@ -1,0 +1,3 @@
+module plorn
+
+go 1.19
