@@ -138,6 +138,7 @@ static void plorn_flush(void) { fflush(stdout); }
 import "C"
 
 import (
+	"bytes"
 	"errors"
 	"os"
 	"runtime"
@@ -342,11 +343,18 @@ func SortIntArrayDec(values []int32) {
 	}
 }
 
-// sortTable checks table's shape and hands its rows to sort.
+// sortTable checks table's shape and hands its rows to sort. It panics
+// unless table is whole rows of width bytes, each holding a NUL.
 func sortTable(table []byte, width int, sort func(*C.char, C.int, C.int)) {
 	mustLoad()
 	if width < 1 || len(table)%width != 0 {
 		panic("plorn: a table's length must be a multiple of its row width")
+	}
+	// The C comparison reads each row up to its NUL: one must be there.
+	for i := 0; i < len(table); i += width {
+		if bytes.IndexByte(table[i:i+width], 0) < 0 {
+			panic("plorn: every row of a table must hold a NUL")
+		}
 	}
 	var first *C.char
 	if len(table) > 0 {

@@ -6,7 +6,7 @@ program session;
 {$mode objfpc}{$H+}
 
 uses
-  ctypes, plorn;
+  ctypes, sysutils, plorn;
 
 function Sign(Value: cint): Char;
 begin
@@ -48,6 +48,16 @@ var
   C: AnsiChar;
 
 begin
+  try
+    PlornLoad;
+  except
+    on Failure: EPlornError do
+    begin
+      WriteLn(StdErr, Failure.Message);
+      Halt(1);
+    end;
+  end;
+
   Count := getArrayOfInts(@Values[0], Length(Values));
   sortIntArrayDec(@Values[0], Count);
   Write('sorted:');

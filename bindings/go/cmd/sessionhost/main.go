@@ -6,6 +6,7 @@ package main
 
 import (
 	"fmt"
+	"os"
 	"strings"
 
 	"plorn"
@@ -22,6 +23,11 @@ func sign(value int) string {
 }
 
 func main() {
+	if err := plorn.Load(""); err != nil {
+		fmt.Fprintln(os.Stderr, err)
+		os.Exit(1)
+	}
+
 	values := make([]int32, 5)
 	count := plorn.GetArrayOfInts(values)
 	if count < 0 {
