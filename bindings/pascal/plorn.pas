@@ -50,9 +50,13 @@ type
   end;
   PExpression = ^Expression;
 
-  { Byte buffers for getStringV1, and a pointer to C ints. }
+  { A buffer for getStringV1. }
   TPlornWord = array[0..PLORN_WORD_CAPACITY - 1] of AnsiChar;
-  PCInt = ^cint;
+
+{ C lays the record out as a byte, three bytes of padding and four ints. }
+{$IF SizeOf(Expression) <> 20}
+{$ERROR Expression must have C's layout}
+{$ENDIF}
 
 { Reading operations: see include/plorn.h for what each reads, discards and
   leaves pending. Prompts are NUL-terminated byte strings; a Pascal string
@@ -63,8 +67,8 @@ function getChar(prompt: PAnsiChar): AnsiChar;
 { buffer must hold PLORN_WORD_CAPACITY bytes: pass a TPlornWord. }
 procedure getStringV1(prompt: PAnsiChar; buffer: PAnsiChar);
 procedure getStringV2(prompt: PAnsiChar; buffer: PAnsiChar; size: cint);
-function getArrayOfInts(values: PCInt; max: cint): cint;
-function getExpressionV1(op: PAnsiChar; num1, den1, num2, den2: PCInt): cint;
+function getArrayOfInts(values: pcint; max: cint): cint;
+function getExpressionV1(op: PAnsiChar; num1, den1, num2, den2: pcint): cint;
 function getExpressionV2: Expression;
 
 { Comparators: they take the addresses of two elements. }
@@ -75,8 +79,8 @@ function compare4dec(a, b: Pointer): cint;
 
 { Sorts in place; the string sorts work on count rows of width bytes, each
   holding a NUL-terminated string, and print their completion line. }
-procedure sortIntArrayInc(values: PCInt; count: cint);
-procedure sortIntArrayDec(values: PCInt; count: cint);
+procedure sortIntArrayInc(values: pcint; count: cint);
+procedure sortIntArrayDec(values: pcint; count: cint);
 procedure sortStringArrayInc(table: PAnsiChar; count, width: cint);
 procedure sortStringArrayDec(table: PAnsiChar; count, width: cint);
 
@@ -96,12 +100,12 @@ type
   TGetChar = function(prompt: PAnsiChar): AnsiChar; cdecl;
   TGetStringV1 = procedure(prompt, buffer: PAnsiChar); cdecl;
   TGetStringV2 = procedure(prompt, buffer: PAnsiChar; size: cint); cdecl;
-  TGetArrayOfInts = function(values: PCInt; max: cint): cint; cdecl;
+  TGetArrayOfInts = function(values: pcint; max: cint): cint; cdecl;
   TGetExpressionV1 = function(op: PAnsiChar;
-    num1, den1, num2, den2: PCInt): cint; cdecl;
+    num1, den1, num2, den2: pcint): cint; cdecl;
   TGetExpressionV2 = function: Expression; cdecl;
   TCompare = function(a, b: Pointer): cint; cdecl;
-  TSortInts = procedure(values: PCInt; count: cint); cdecl;
+  TSortInts = procedure(values: pcint; count: cint); cdecl;
   TSortStrings = procedure(table: PAnsiChar; count, width: cint); cdecl;
 
 { The C runtime that the library prints through. }
@@ -238,14 +242,14 @@ begin
   c_fflush(nil);
 end;
 
-function getArrayOfInts(values: PCInt; max: cint): cint;
+function getArrayOfInts(values: pcint; max: cint): cint;
 begin
   Enter;
   Result := pGetArrayOfInts(values, max);
   c_fflush(nil);
 end;
 
-function getExpressionV1(op: PAnsiChar; num1, den1, num2, den2: PCInt): cint;
+function getExpressionV1(op: PAnsiChar; num1, den1, num2, den2: pcint): cint;
 begin
   Enter;
   Result := pGetExpressionV1(op, num1, den1, num2, den2);
@@ -283,13 +287,13 @@ begin
   Result := pCompare4dec(a, b);
 end;
 
-procedure sortIntArrayInc(values: PCInt; count: cint);
+procedure sortIntArrayInc(values: pcint; count: cint);
 begin
   EnsureLoaded;
   pSortIntArrayInc(values, count);
 end;
 
-procedure sortIntArrayDec(values: PCInt; count: cint);
+procedure sortIntArrayDec(values: pcint; count: cint);
 begin
   EnsureLoaded;
   pSortIntArrayDec(values, count);

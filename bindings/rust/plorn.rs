@@ -38,6 +38,9 @@ pub struct Expression {
     pub den2: c_int,
 }
 
+// C lays the record out as a byte, three bytes of padding and four ints.
+const _: () = assert!(std::mem::size_of::<Expression>() == 20);
+
 impl Expression {
     /// The operator as a byte (0xFF at end of input).
     pub fn operator(&self) -> u8 {
