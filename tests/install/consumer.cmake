@@ -79,6 +79,15 @@ elseif(MODE STREQUAL "msvc")
     run("${lld_link}" /nologo /nodefaultlib /entry:start /subsystem:console
         "/out:${program}" "${BINARY_DIR}/msvc_host.obj"
         "${PREFIX}/lib/libplorn.lib" "${BINARY_DIR}/kernel32.lib")
+    # It binds to the library through its import table, and needs nothing
+    # but the library and KERNEL32.
+    find_tool(readobj llvm-readobj llvm-readobj-16 llvm-readobj-15 llvm-readobj-14)
+    run("${readobj}" --coff-imports "${program}")
+    string(REGEX MATCHALL "\n *Name: [^\n]*" dlls "${run_output}")
+    list(TRANSFORM dlls REPLACE "^\n *Name: " "")
+    if(NOT dlls STREQUAL "libplorn.dll;KERNEL32.dll")
+        message(FATAL_ERROR "msvc_host.exe imports from [${dlls}]")
+    endif()
     file(COPY "${PREFIX}/bin/libplorn.dll" DESTINATION "${BINARY_DIR}")
 else()
     message(FATAL_ERROR "unknown MODE '${MODE}'")
@@ -103,18 +112,24 @@ if(WINDOWS)
     string(REPLACE "\n" "\r\n" expected_output "${expected_output}")
 endif()
 
+# Into files, which keep every byte, compared in hexadecimal: CMake drops the
+# CR of a CR LF both from captured output and from a file read as text.
 execute_process(
     COMMAND "${CMAKE_COMMAND}" -E echo_append "${input}"
     COMMAND "${CMAKE_COMMAND}" -E env ${run_env} ${EMULATOR} "${program}"
-    RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE verdict
+    RESULT_VARIABLE failed
+    OUTPUT_FILE "${BINARY_DIR}/stdout" ERROR_FILE "${BINARY_DIR}/stderr"
     TIMEOUT 120)
-if(failed OR NOT output STREQUAL expected_output
+file(READ "${BINARY_DIR}/stdout" output HEX)
+file(READ "${BINARY_DIR}/stderr" verdict)
+string(HEX "${expected_output}" expected_hex)
+if(failed OR NOT output STREQUAL expected_hex
    OR NOT verdict STREQUAL expected_verdict)
-    string(REPLACE "\r" "\\r" output "${output}")
-    string(REPLACE "\r" "\\r" expected_output "${expected_output}")
+    file(READ "${BINARY_DIR}/stdout" text)
     message(FATAL_ERROR "${program}: exit ${failed}\n"
-        "standard output:  [${output}]\n"
-        "expected:         [${expected_output}]\n"
+        "standard output:  [${text}]\n"
+        "in hexadecimal:   ${output}\n"
+        "expected:         ${expected_hex}\n"
         "standard error:   [${verdict}]\n"
         "expected:         [${expected_verdict}]")
 endif()
