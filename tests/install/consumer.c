@@ -11,7 +11,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#if !defined(PLORN_VERSION_MAJOR) || !defined(PLORN_VERSION_MINOR) ||         \
+#if !defined(PLORN_VERSION_MAJOR) || !defined(PLORN_VERSION_MINOR) ||          \
     !defined(PLORN_VERSION_PATCH)
 #error "plorn.h does not state its version"
 #endif

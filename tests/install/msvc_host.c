@@ -63,7 +63,8 @@ void start(void) {
           "sortIntArrayInc");
     check(compIntInc(&a, &b) == -1 && compIntDec(&a, &b) == 1,
           "compIntInc and compIntDec");
-    check(compare4inc("Zebra", "apple") < 0 && compare4dec("Zebra", "apple") > 0,
+    check(compare4inc("Zebra", "apple") < 0 &&
+              compare4dec("Zebra", "apple") > 0,
           "compare4inc and compare4dec");
 
     for (count = 0; count < 8; ++count) {
