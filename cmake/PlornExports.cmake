@@ -2,7 +2,10 @@
 # ELF version script, so that the .def file stays the one list of exports.
 #
 #   plorn_read_def_exports(<def-file> <out-var>)
-#   plorn_write_version_script(<def-file> <map-file>)
+#   plorn_write_version_script(<def-file> <map-file> [NODE <name>])
+#
+# NODE names the version node that the exports belong to (for example
+# PLORN_1); without it they are unversioned.
 
 function(plorn_read_def_exports def_file out_var)
     file(STRINGS "${def_file}" lines)
@@ -28,9 +31,10 @@ function(plorn_read_def_exports def_file out_var)
 endfunction()
 
 function(plorn_write_version_script def_file map_file)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "NODE" "")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${def_file}")
     plorn_read_def_exports("${def_file}" names)
-    set(text "/* Generated from ${def_file}; edit that file instead. */\n{\n  global:\n")
+    set(text "/* Generated from ${def_file}; edit that file instead. */\n${arg_NODE} {\n  global:\n")
     foreach(name IN LISTS names)
         string(APPEND text "    ${name};\n")
     endforeach()

@@ -24,6 +24,20 @@
 #ifndef PLORN_H
 #define PLORN_H
 
+/* The version of the library this header declares; the build reads it from
+ * here, so these lines are its one source.
+ *
+ * The binary interface only grows: an export keeps its name, its ordinal in
+ * libplorn.dll and its signature for ever, and a new export is only ever
+ * added at the end of the table, with the next free ordinal. Such an
+ * addition raises the minor version; the major version (the 1 in
+ * libplorn.so.1) would change only if that promise were broken. The version
+ * is given by these macros alone: the module exports no function for it. */
+#define PLORN_VERSION_MAJOR 1
+#define PLORN_VERSION_MINOR 0
+#define PLORN_VERSION_PATCH 0
+#define PLORN_VERSION "1.0.0"
+
 #if defined(_WIN32)
 #if defined(PLORN_BUILDING)
 /* The module definition file decides what the DLL exports. */

@@ -1,7 +1,10 @@
 // What the built module exports and imports, read from the file itself: the
-// dynamic symbol table and DT_NEEDED entries of the ELF shared object, or the
-// export and import directories of the PE DLL.
+// dynamic symbol table, version definitions and dynamic entries of the ELF
+// shared object, or the export, import and resource directories of the PE
+// DLL.
 #include <gtest/gtest.h>
+
+#include "plorn.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -87,42 +90,78 @@ class Image {
 struct ElfSymbol {
     std::string name;
     bool defined;
+    bool absolute;
     unsigned type, binding, visibility;
+    unsigned version = 0; // index into the version definitions
 };
 
 struct ElfModule {
     std::vector<ElfSymbol> dynamicSymbols;
     std::vector<std::string> needed;
+    std::string soname;
+    std::map<unsigned, std::string> versions; // index -> name, base excluded
+    std::vector<std::string> sectionNames;
 };
 
 ElfModule readElf(const Image &image) {
-    constexpr unsigned kDynamic = 6, kDynsym = 11, kNeeded = 1;
+    constexpr unsigned kDynamic = 6, kDynsym = 11, kNeeded = 1, kSoname = 14;
+    constexpr unsigned kVerdef = 0x6ffffffd, kVersym = 0x6fffffff;
+    constexpr unsigned kAbsolute = 0xfff1, kBaseVersion = 1;
     ElfModule module;
+    std::vector<unsigned> versym;
     uint64_t shoff = image.u64(0x28);
     unsigned shentsize = image.u16(0x3a), shnum = image.u16(0x3c);
     auto section = [&](unsigned i) { return shoff + uint64_t(i) * shentsize; };
+    uint64_t sectionNames = image.u64(section(image.u16(0x3e)) + 24);
     for (unsigned i = 0; i < shnum; ++i) {
         uint64_t sh = section(i);
         unsigned type = image.u32(sh + 4);
         uint64_t offset = image.u64(sh + 24), size = image.u64(sh + 32);
         uint64_t strings = image.u64(section(image.u32(sh + 40)) + 24);
+        module.sectionNames.push_back(image.text(sectionNames + image.u32(sh)));
         if (type == kDynsym) {
             // Entry 0 is the reserved null symbol.
             for (uint64_t at = offset + 24; at < offset + size; at += 24) {
                 unsigned info = image.read(at + 4, 1);
+                unsigned index = image.u16(at + 6);
                 module.dynamicSymbols.push_back(
-                    {image.text(strings + image.u32(at)),
-                     image.u16(at + 6) != 0, info & 0xf, info >> 4,
+                    {image.text(strings + image.u32(at)), index != 0,
+                     index == kAbsolute, info & 0xf, info >> 4,
                      unsigned(image.read(at + 5, 1)) & 3});
+            }
+        } else if (type == kVersym) {
+            // One entry per dynamic symbol, null symbol included; the top
+            // bit marks a hidden version.
+            for (uint64_t at = offset + 2; at < offset + size; at += 2) {
+                versym.push_back(image.u16(at) & 0x7fff);
+            }
+        } else if (type == kVerdef) {
+            for (uint64_t at = offset;; at += image.u32(at + 16)) {
+                unsigned flags = image.u16(at + 2), index = image.u16(at + 4);
+                uint64_t aux = at + image.u32(at + 12);
+                if ((flags & kBaseVersion) == 0) {
+                    module.versions[index] =
+                        image.text(strings + image.u32(aux));
+                }
+                if (image.u32(at + 16) == 0) {
+                    break;
+                }
             }
         } else if (type == kDynamic) {
             for (uint64_t at = offset; at < offset + size; at += 16) {
-                if (image.u64(at) == kNeeded) {
+                uint64_t tag = image.u64(at);
+                if (tag == kNeeded) {
                     module.needed.push_back(
                         image.text(strings + image.u64(at + 8)));
+                } else if (tag == kSoname) {
+                    module.soname = image.text(strings + image.u64(at + 8));
                 }
             }
         }
+    }
+    for (size_t i = 0; i < module.dynamicSymbols.size() && i < versym.size();
+         ++i) {
+        module.dynamicSymbols[i].version = versym[i];
     }
     return module;
 }
@@ -131,6 +170,11 @@ ElfModule readElf(const Image &image) {
 
 struct PeModule {
     std::string name;
+    uint32_t linkTimeStamp = 0;
+    uint32_t coffSymbols = 0; // the COFF symbol table that strip removes
+    std::vector<std::string> sectionNames;
+    std::string versionResource; // the RT_VERSION data, UTF-16LE bytes
+    bool hasResources = false;
     std::map<std::string, unsigned> exports; // name -> ordinal
     unsigned exportedAddresses = 0;
     std::vector<std::string> exportsOutsideCode;
@@ -146,6 +190,8 @@ PeModule readPe(const Image &image) {
         throw std::runtime_error("not an x86-64 PE image");
     }
     unsigned sections = image.u16(pe + 6);
+    module.linkTimeStamp = image.u32(pe + 8);
+    module.coffSymbols = image.u32(pe + 12);
     uint64_t optional = pe + 24;
     if (image.u16(optional) != 0x20b) {
         throw std::runtime_error("not a PE32+ image");
@@ -208,7 +254,81 @@ PeModule readPe(const Image &image) {
         }
     }
     module.delayImports = directory(13).first != 0;
+
+    for (unsigned i = 0; i < sections; ++i) {
+        std::string name;
+        for (unsigned c = 0; c < 8; ++c) {
+            char ch = char(image.read(table + 40 * i + c, 1));
+            if (ch == '\0') {
+                break;
+            }
+            name.push_back(ch);
+        }
+        module.sectionNames.push_back(name);
+    }
+
+    // The resource tree: type, then name, then language. The version
+    // resource is type 16 (RT_VERSION); its first name and language are
+    // the ones Windows shows.
+    auto [resourceRva, resourceSize] = directory(2);
+    (void)resourceSize;
+    if (resourceRva != 0) {
+        module.hasResources = true;
+        uint64_t root = at(resourceRva);
+        auto entries = [&](uint64_t dir) {
+            return image.u16(dir + 12) + image.u16(dir + 14);
+        };
+        constexpr uint32_t kSubdirectory = 0x80000000, kVersion = 16;
+        for (unsigned e = 0; e < entries(root); ++e) {
+            uint64_t entry = root + 16 + 8 * e;
+            if (image.u32(entry) != kVersion) {
+                continue;
+            }
+            uint32_t next = image.u32(entry + 4);
+            // Two levels down, each time the first entry.
+            for (int level = 0; level < 2 && (next & kSubdirectory); ++level) {
+                next = image.u32(root + (next & ~kSubdirectory) + 16 + 4);
+            }
+            if (next & kSubdirectory) {
+                break;
+            }
+            uint64_t data = root + next;
+            uint64_t from = at(image.u32(data));
+            for (uint32_t b = 0; b < image.u32(data + 4); ++b) {
+                module.versionResource.push_back(char(image.read(from + b, 1)));
+            }
+        }
+    }
     return module;
+}
+
+std::string utf16(const std::string &ascii) {
+    std::string wide;
+    for (char c : ascii) {
+        wide.push_back(c);
+        wide.push_back('\0');
+    }
+    return wide;
+}
+
+// The value of one string of a version resource: the key in UTF-16, its
+// NUL, padding to a 32-bit boundary, then the value up to its NUL.
+std::string versionString(const std::string &resource, const std::string &key) {
+    std::string needle = utf16(key) + std::string(2, '\0');
+    size_t at = resource.find(needle);
+    if (at == std::string::npos) {
+        return "<" + key + " missing>";
+    }
+    at += needle.size();
+    while (at % 4 != 0) {
+        at += 1;
+    }
+    std::string value;
+    for (; at + 1 < resource.size() && (resource[at] || resource[at + 1]);
+         at += 2) {
+        value.push_back(resource[at + 1] ? '?' : resource[at]);
+    }
+    return value;
 }
 
 std::string lower(std::string s) {
@@ -248,7 +368,11 @@ TEST_F(BuiltModule, ExportsExactlyTheSixteenFunctions) {
         ElfModule so = readElf(image);
         std::set<std::string> defined;
         for (const ElfSymbol &symbol : so.dynamicSymbols) {
-            if (symbol.defined) {
+            // The linker defines one absolute symbol per version node.
+            bool versionNode = symbol.absolute && symbol.type == 1 &&
+                               so.versions.count(symbol.version) &&
+                               so.versions.at(symbol.version) == symbol.name;
+            if (symbol.defined && !versionNode) {
                 SCOPED_TRACE(symbol.name);
                 defined.insert(symbol.name);
                 EXPECT_EQ(symbol.type, 2u) << "not a function";
@@ -294,6 +418,87 @@ TEST_F(BuiltModule, ImportsOnlyTheSystemRuntime) {
         }
     } else {
         FAIL() << "neither PE nor ELF: " << PLORN_MODULE_PATH;
+    }
+}
+
+const std::string kMajor = std::to_string(PLORN_VERSION_MAJOR);
+
+// The names a host binds to carry the major version: the SONAME that the
+// dynamic linker records in every program linked with the library, and
+// the version node of every export.
+TEST_F(BuiltModule, NamesItsMajorVersion) {
+    if (isPe()) {
+        // A DLL's name has no version; its resource carries it instead.
+        EXPECT_EQ(readPe(image).name, "libplorn.dll");
+    } else if (isElf()) {
+        ElfModule so = readElf(image);
+        EXPECT_EQ(so.soname, "libplorn.so." + kMajor);
+        ASSERT_EQ(so.versions.size(), 1u);
+        EXPECT_EQ(so.versions.begin()->second, "PLORN_" + kMajor);
+        for (const ElfSymbol &symbol : so.dynamicSymbols) {
+            if (symbol.defined && exportNames().count(symbol.name)) {
+                EXPECT_EQ(symbol.version, so.versions.begin()->first)
+                    << symbol.name << " is not in node PLORN_" << kMajor;
+            }
+        }
+    } else {
+        FAIL() << "neither PE nor ELF: " << PLORN_MODULE_PATH;
+    }
+}
+
+TEST_F(BuiltModule, CarriesItsVersionResource) {
+    if (!isPe()) {
+        GTEST_SKIP() << "only a DLL has a version resource";
+    }
+    PeModule dll = readPe(image);
+    ASSERT_TRUE(dll.hasResources);
+    ASSERT_FALSE(dll.versionResource.empty()) << "no RT_VERSION resource";
+    const std::string &r = dll.versionResource;
+    EXPECT_EQ(versionString(r, "FileVersion"), PLORN_VERSION);
+    EXPECT_EQ(versionString(r, "ProductVersion"), PLORN_VERSION);
+    EXPECT_EQ(versionString(r, "ProductName"), "libplorn");
+    EXPECT_EQ(versionString(r, "OriginalFilename"), "libplorn.dll");
+    EXPECT_NE(versionString(r, "FileDescription").find("libplorn"),
+              std::string::npos);
+    EXPECT_NE(versionString(r, "LegalCopyright").find("MIT"),
+              std::string::npos);
+    // VS_FIXEDFILEINFO: its signature, then the file version as two
+    // 32-bit halves, major << 16 | minor and patch << 16.
+    size_t fixed = r.find(std::string("\xbd\x04\xef\xfe", 4));
+    ASSERT_NE(fixed, std::string::npos) << "no VS_FIXEDFILEINFO";
+    auto word = [&](size_t at) {
+        uint32_t v = 0;
+        for (unsigned i = 0; i < 4; ++i) {
+            v |= uint32_t(static_cast<unsigned char>(r.at(at + i))) << (8 * i);
+        }
+        return v;
+    };
+    EXPECT_EQ(word(fixed + 8),
+              uint32_t(PLORN_VERSION_MAJOR) << 16 | PLORN_VERSION_MINOR);
+    EXPECT_EQ(word(fixed + 12), uint32_t(PLORN_VERSION_PATCH) << 16);
+}
+
+// What a release build ships: no debug information, no symbol table beyond
+// the dynamic one, no link time stamp (so that two builds are the same).
+TEST_F(BuiltModule, ShipsStrippedAndWithoutTimeStamp) {
+#if !defined(PLORN_MODULE_STRIPPED)
+    GTEST_SKIP() << "not a release build";
+#endif
+    std::vector<std::string> names;
+    if (isPe()) {
+        PeModule dll = readPe(image);
+        EXPECT_EQ(dll.linkTimeStamp, 0u);
+        EXPECT_EQ(dll.coffSymbols, 0u);
+        names = dll.sectionNames;
+    } else if (isElf()) {
+        names = readElf(image).sectionNames;
+        EXPECT_EQ(std::count(names.begin(), names.end(), ".symtab"), 0);
+    }
+    for (const std::string &name : names) {
+        // A PE section name of "/<n>" is a long name: only debug sections
+        // have one in a mingw-w64 DLL.
+        EXPECT_FALSE(name.rfind(".debug", 0) == 0 || name.rfind("/", 0) == 0)
+            << name;
     }
 }
 

@@ -1,0 +1,84 @@
+# Installs the build into a fresh prefix, as a user does, and checks what
+# lands there: every component into PREFIX, the runtime component alone
+# into PREFIX-runtime.
+#
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DCONFIG=... -DLIBDIR=... -DWINDOWS=ON|OFF
+#         -DSOURCE_DIR=... -P install.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(install_into prefix)
+    file(REMOVE_RECURSE "${prefix}")
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+                --config "${CONFIG}" ${ARGN}
+        RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(failed)
+        message(FATAL_ERROR "cmake --install ${ARGN}: ${failed}\n${out}")
+    endif()
+endfunction()
+
+# Every file and link under a prefix, relative to it, with "-> target" after
+# a symbolic link.
+function(list_tree prefix var)
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${prefix}" "${prefix}/*")
+    set(entries)
+    foreach(file IN LISTS files)
+        if(IS_SYMLINK "${prefix}/${file}")
+            file(READ_SYMLINK "${prefix}/${file}" target)
+            list(APPEND entries "${file} -> ${target}")
+        else()
+            list(APPEND entries "${file}")
+        endif()
+    endforeach()
+    list(SORT entries)
+    set(${var} "${entries}" PARENT_SCOPE)
+endfunction()
+
+function(expect_tree prefix)
+    list_tree("${prefix}" actual)
+    set(expected ${ARGN})
+    list(SORT expected)
+    if(NOT actual STREQUAL expected)
+        list(JOIN actual "\n  " a)
+        list(JOIN expected "\n  " e)
+        message(FATAL_ERROR "${prefix} holds\n  ${a}\nexpected\n  ${e}")
+    endif()
+endfunction()
+
+set(doc share/doc/libplorn)
+string(TOLOWER "${CONFIG}" config_lower)
+if(config_lower STREQUAL "")
+    set(config_lower noconfig)
+endif()
+set(cmake_package
+    ${LIBDIR}/cmake/plorn/plornConfig.cmake
+    ${LIBDIR}/cmake/plorn/plornConfigVersion.cmake
+    ${LIBDIR}/cmake/plorn/plornTargets.cmake
+    ${LIBDIR}/cmake/plorn/plornTargets-${config_lower}.cmake)
+set(development
+    include/plorn.h ${cmake_package} ${LIBDIR}/pkgconfig/libplorn.pc
+    ${doc}/README.md ${doc}/CHANGELOG.md)
+if(WINDOWS)
+    set(runtime bin/libplorn.dll ${doc}/LICENSE)
+    list(APPEND development
+        ${LIBDIR}/libplorn.dll.a ${LIBDIR}/libplorn.lib ${LIBDIR}/libplorn.def)
+else()
+    set(runtime
+        ${LIBDIR}/libplorn.so.1.0.0 "${LIBDIR}/libplorn.so.1 -> libplorn.so.1.0.0"
+        ${doc}/LICENSE)
+    list(APPEND development "${LIBDIR}/libplorn.so -> libplorn.so.1")
+endif()
+
+install_into("${PREFIX}-runtime" --component runtime)
+expect_tree("${PREFIX}-runtime" ${runtime})
+
+install_into("${PREFIX}")
+expect_tree("${PREFIX}" ${runtime} ${development})
+
+# The header installed is the one of the source, which stands alone.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
+                "${SOURCE_DIR}/include/plorn.h" "${PREFIX}/include/plorn.h"
+                RESULT_VARIABLE differs)
+if(differs)
+    message(FATAL_ERROR "the installed plorn.h differs from include/plorn.h")
+endif()
