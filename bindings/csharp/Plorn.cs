@@ -1,11 +1,11 @@
-// libplorn for C#: P/Invoke declarations of the sixteen functions and the
-// Expression record, with overloads that take and return .NET values.
-// plorn.h says what each function reads, discards and leaves pending.
+// libplorn for C#: the sixteen functions and the Expression record, declared
+// once as unmanaged function types bound from the module by name, with
+// overloads that take and return .NET values. plorn.h says what each function
+// reads, discards and leaves pending.
 //
-// Loading: the functions are imported from "plorn", which Mono resolves as
-// libplorn.so (Linux) or libplorn.dll (Windows) on the system's search path.
-// On Linux, a full path in PLORN_LIBRARY is loaded instead, and without it
-// libplorn.so.1 is preferred when the system finds it.
+// Loading: the full path in PLORN_LIBRARY when it is set; otherwise
+// libplorn.so.1, then libplorn.so, through the system loader's search on
+// Linux, and libplorn.dll through the DLL search on Windows.
 using System;
 using System.Runtime.InteropServices;
 using System.Text;
@@ -13,8 +13,8 @@ using System.Text;
 namespace LibPlorn
 {
     /// <summary>What getExpressionV2 returns: an operator and two
-    /// fractions. <c>Op</c> is a C char, one signed byte: a C# char is two
-    /// bytes and would shift every field after it.</summary>
+    /// fractions. <c>Op</c> is a C char, one signed byte, so it is an sbyte:
+    /// a C# char is a two-byte UTF-16 unit.</summary>
     [StructLayout(LayoutKind.Sequential)]
     public struct Expression
     {
@@ -35,8 +35,6 @@ namespace LibPlorn
 
     public static class Plorn
     {
-        const string Library = "plorn";
-
         /// <summary>The size getStringV1's buffer must have, in bytes: a
         /// word is stored as at most WordCapacity - 1 bytes and a NUL.</summary>
         public const int WordCapacity = 256;
@@ -44,7 +42,9 @@ namespace LibPlorn
         // ---- Loading ---------------------------------------------------------
         // The module is opened and its functions bound when the class is first
         // used, so PLORN_LIBRARY is read at run time and no loader
-        // configuration (Mono's dllmap, .NET's resolver) is needed.
+        // configuration (Mono's dllmap) is needed. A DllImport of the module
+        // could not honour it: Mono resolves an import when it compiles the
+        // first method that calls it, before this class's initializer runs.
 
         static readonly IntPtr Module = Open();
 
