@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages=$(sed -e 's/#.*//' tests/packages.txt)
+packages=$(tests/packages.sh)
 
 missing=""
 for package in $packages; do
