@@ -42,6 +42,9 @@ int main(void) {
     int one = 1, two = 2;
 
     count = getArrayOfInts(values, 5);
+    /* Both orders, so that every export is called; the descending one is
+     * what the transcript shows. */
+    sortIntArrayInc(values, count);
     sortIntArrayDec(values, count);
     printf("sorted:");
     for (i = 0; i < count; ++i) {

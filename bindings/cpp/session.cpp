@@ -36,6 +36,7 @@ template <class Rows> void printRows(const Rows &rows) {
 
 int main() {
     std::vector<int> values = plorn::get_array_of_ints(5);
+    plorn::sort_int_array_inc(values);
     plorn::sort_int_array_dec(values);
     std::cout << "sorted:";
     for (int value : values) {

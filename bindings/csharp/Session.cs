@@ -24,6 +24,7 @@ static class Session
     {
         int[] values = new int[5];
         int count = Math.Max(Plorn.GetArrayOfInts(values, 5), 0);
+        Plorn.SortIntArrayInc(values, count);
         Plorn.SortIntArrayDec(values, count);
         Say("sorted:" + string.Concat(values.Take(count).Select(v => " " + v)));
 

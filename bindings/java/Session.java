@@ -24,6 +24,7 @@ public final class Session {
 
         int[] values = new int[5];
         int count = Math.max(plorn.getArrayOfInts(values, 5), 0);
+        plorn.sortIntArrayInc(values, count);
         plorn.sortIntArrayDec(values, count);
         StringBuilder sorted = new StringBuilder("sorted:");
         for (int i = 0; i < count; i++) {

@@ -19,6 +19,7 @@ function sign(value) {
 
 const values = new Int32Array(5);
 const count = plorn.getArrayOfInts(values, 5);
+plorn.sortIntArrayInc(values, Math.max(count, 0));
 plorn.sortIntArrayDec(values, Math.max(count, 0));
 say(`sorted:${Array.from(values.subarray(0, Math.max(count, 0)), (v) => ` ${v}`).join('')}`);
 

@@ -59,6 +59,7 @@ begin
   end;
 
   Count := getArrayOfInts(@Values[0], Length(Values));
+  sortIntArrayInc(@Values[0], Count);
   sortIntArrayDec(@Values[0], Count);
   Write('sorted:');
   for I := 0 to Count - 1 do

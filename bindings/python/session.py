@@ -28,6 +28,7 @@ def fraction_text(e: plorn.Expression) -> str:
 
 def main() -> int:
     values = plorn.get_array_of_ints(5)
+    plorn.sort_int_array_inc(values)
     plorn.sort_int_array_dec(values)
     say("sorted:" + "".join(f" {v}" for v in values))
 

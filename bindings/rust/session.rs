@@ -26,6 +26,7 @@ fn main() -> ExitCode {
 
     let mut values = [0i32; 5];
     let count = plorn.get_array_of_ints(&mut values).max(0) as usize;
+    plorn.sort_int_array_inc(&mut values[..count]);
     plorn.sort_int_array_dec(&mut values[..count]);
     print!("sorted:");
     for value in &values[..count] {

@@ -33,6 +33,7 @@ func main() {
 	if count < 0 {
 		count = 0
 	}
+	plorn.SortIntArrayInc(values[:count])
 	plorn.SortIntArrayDec(values[:count])
 	fmt.Print("sorted:")
 	for _, v := range values[:count] {
