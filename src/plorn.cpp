@@ -33,6 +33,27 @@ void discardPendingInput() {
 #endif
 }
 
+// Reads one character as the home platform's text mode delivers it: a CR
+// immediately followed by LF is a single newline, and a CR followed by
+// anything else is an ordinary character. msvcrt.dll does this itself; other
+// runtimes read a CR LF file byte for byte. The look-ahead takes one more
+// character only after a CR, where text mode looks ahead too, and gives back
+// anything but LF with the stream's own push-back, so what stays pending is
+// unchanged. (Pushing back EOF fails and leaves the stream as it is.)
+int readCharacter() {
+    int c = getchar();
+#if !defined(_WIN32)
+    if (c == '\r') {
+        int next = getchar();
+        if (next == '\n') {
+            return next;
+        }
+        ungetc(next, stdin);
+    }
+#endif
+    return c;
+}
+
 // A prompt is printed as data, never used as a format.
 void writePrompt(const char *prompt) {
     if (prompt != nullptr) {
@@ -50,7 +71,7 @@ constexpr char kExpressionPrompt[] =
 // pending. End of input can bring no further expression, so it is reported
 // as a stop too. Returns whether an expression (not a stop) was read.
 bool readExpression(char *op, int *num1, int *den1, int *num2, int *den2) {
-    int c = getchar();
+    int c = readCharacter();
     *op = static_cast<char>(c);
     if (c == 'q' || c == 'Q' || c == EOF) {
         return false;
@@ -81,7 +102,7 @@ float getFloat(const char *prompt) {
 char getChar(const char *prompt) {
     discardPendingInput();
     writePrompt(prompt);
-    int c = getchar();
+    int c = readCharacter();
     discardPendingInput();
     return static_cast<char>(c);
 }
@@ -94,13 +115,13 @@ void getStringV1(const char *prompt, char *buffer) {
 
 void getStringV2(const char *prompt, char *buffer, int size) {
     writePrompt(prompt);
-    int c = getchar();
+    int c = readCharacter();
     int length = 0;
     // The newline ends the line, end of input ends it too; length + 1 cannot
     // overflow because length stays below size - 1.
     while (c != '\n' && c != EOF && length + 1 < size) {
         buffer[length++] = static_cast<char>(c);
-        c = getchar();
+        c = readCharacter();
     }
     if (size >= 1) {
         buffer[length] = '\0';

@@ -1,5 +1,6 @@
 #include "console_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -57,18 +58,55 @@ std::string describeStep(const std::string &text) {
 
 void setCloseOnExec(int fd) { fcntl(fd, F_SETFD, FD_CLOEXEC); }
 
+// Closes each descriptor once, however often it is named.
+void closeEach(std::initializer_list<int> fds) {
+    std::vector<int> done;
+    for (int fd : fds) {
+        if (fd >= 0 && std::find(done.begin(), done.end(), fd) == done.end()) {
+            close(fd);
+            done.push_back(fd);
+        }
+    }
+}
+
 class PosixProcess : public Process {
   public:
     PosixProcess(Channel channel, const std::vector<std::string> &argv,
                  const std::string &burst)
-        : terminal_(channel == Channel::Terminal) {
+        : terminal_(channel == Channel::Terminal),
+          console_(channel == Channel::Console ||
+                   channel == Channel::ConsoleScreen) {
         std::signal(SIGPIPE, SIG_IGN);
         int err[2];
         if (pipe2(err, O_CLOEXEC) != 0) {
             return;
         }
-        int childIn = -1, childOut = -1;
-        if (terminal_) {
+        int childIn = -1, childOut = -1, childErr = err[1];
+        int controlling = -1; // the terminal the child makes its own
+        if (console_) {
+            if (!openConsoleTerminal(channel == Channel::ConsoleScreen, childIn,
+                                     childOut)) {
+                return;
+            }
+            controlling = childIn;
+        } else if (channel == Channel::PacedPipeToTerminal) {
+            int in[2], master = -1, slave = -1;
+            if (pipe2(in, O_CLOEXEC) != 0 ||
+                openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+                return;
+            }
+            termios mode{};
+            tcgetattr(slave, &mode);
+            mode.c_lflag &= ~(ECHO | ISIG);
+            mode.c_oflag &= ~OPOST;
+            tcsetattr(slave, TCSANOW, &mode);
+            setCloseOnExec(master);
+            setCloseOnExec(slave);
+            input_ = in[1];
+            childIn = in[0];
+            output_ = master;
+            childOut = childErr = controlling = slave;
+        } else if (terminal_) {
             int master = -1, slave = -1;
             if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
                 return;
@@ -84,7 +122,7 @@ class PosixProcess : public Process {
             setCloseOnExec(master);
             setCloseOnExec(slave);
             input_ = output_ = master;
-            childIn = childOut = slave;
+            childIn = childOut = controlling = slave;
         } else {
             int in[2], out[2];
             if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
@@ -111,41 +149,45 @@ class PosixProcess : public Process {
         args.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
-            if (terminal_) {
+            if (controlling >= 0) {
                 setsid();
-                ioctl(childIn, TIOCSCTTY, 0);
+                ioctl(controlling, TIOCSCTTY, 0);
+            }
+            if (console_) {
+                // Under LANG=C Wine drops the high bit of typed bytes.
+                setenv("LANG", "C.UTF-8", 1);
             }
             dup2(childIn, 0);
             dup2(childOut, 1);
-            dup2(err[1], 2);
+            dup2(childErr, 2);
             execv(args[0], args.data());
             _exit(127);
         }
-        close(err[1]);
-        close(childIn);
-        if (childOut != childIn) {
-            close(childOut);
-        }
+        closeEach({err[1], childIn, childOut, childErr});
     }
 
-    ~PosixProcess() override {
-        for (int fd : {input_, output_, errors_}) {
-            if (fd >= 0 && (fd != input_ || input_ != output_)) {
-                close(fd);
-            }
-        }
-    }
+    ~PosixProcess() override { closeEach({input_, output_, errors_, screen_}); }
 
     bool started() const { return pid_ > 0; }
 
     void write(const std::string &text) override {
+        std::string typed = text;
+        if (console_) {
+            // The Enter key of a console sends CR.
+            for (char &c : typed) {
+                c = c == '\n' ? '\r' : c;
+            }
+        }
         if (input_ >= 0) {
-            (void)!::write(input_, text.data(), text.size());
+            (void)!::write(input_, typed.data(), typed.size());
         }
     }
 
     void endInput() override {
-        if (terminal_) {
+        if (console_) {
+            // Ctrl-Z Enter; the line it ends is read up to the Ctrl-Z.
+            write("\x1a\n");
+        } else if (terminal_) {
             // Ctrl-D twice: the first ends a line typed without Enter, the
             // second is then read as end of input.
             write("\x04\x04");
@@ -157,16 +199,33 @@ class PosixProcess : public Process {
 
     bool pump(Transcript &into, Clock::time_point deadline) override {
         while (output_ >= 0) {
-            pollfd fds[2] = {{output_, POLLIN, 0}, {errors_, POLLIN, 0}};
+            pollfd fds[3] = {{output_, POLLIN, 0},
+                             {errors_, POLLIN, 0},
+                             {screen_, POLLIN, 0}};
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - Clock::now());
             if (left.count() <= 0) {
                 return true;
             }
-            int ready =
-                poll(fds, errors_ >= 0 ? 2 : 1, static_cast<int>(left.count()));
-            if (ready <= 0) {
+            // A process of Wine's console may hold the terminal or standard
+            // error open for a while after the program ended, so its end is
+            // checked for whenever nothing comes.
+            int slice = left.count() < 50 ? static_cast<int>(left.count()) : 50;
+            int ready = poll(fds, 3, slice);
+            if (ready < 0) {
                 return true;
+            }
+            if (ready == 0) {
+                if (exited()) {
+                    while (readInto(output_, into.output, false)) {
+                    }
+                    closeOutput();
+                    break;
+                }
+                continue;
+            }
+            if (fds[2].revents != 0 && !readInto(screen_, consoleEcho_)) {
+                screen_ = -1; // input_ holds the same terminal
             }
             bool gotOutput = false;
             if (fds[0].revents != 0) {
@@ -180,10 +239,7 @@ class PosixProcess : public Process {
             if (fds[0].revents != 0 && !gotOutput) {
                 // End of output; a terminal reports it as an error once the
                 // program has closed its side.
-                if (output_ != input_) {
-                    close(output_);
-                }
-                output_ = -1;
+                closeOutput();
                 break;
             }
             if (gotOutput) {
@@ -194,22 +250,35 @@ class PosixProcess : public Process {
     }
 
     int finish(bool kill) override {
-        if (kill) {
-            ::kill(pid_, SIGKILL);
+        if (!exited()) {
+            if (kill) {
+                ::kill(pid_, SIGKILL);
+            }
+            waitpid(pid_, &status_, 0);
+            ended_ = true;
         }
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        // Whatever stderr still holds once the program is gone.
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return WIFEXITED(status_) ? WEXITSTATUS(status_)
+                                  : 128 + WTERMSIG(status_);
     }
 
+    // Whatever stderr holds once the program is gone, without waiting for
+    // another process that may still hold it open.
     void drainErrors(Transcript &into) {
-        while (errors_ >= 0 && readInto(errors_, into.errors)) {
+        while (errors_ >= 0 && readInto(errors_, into.errors, false)) {
         }
     }
 
   private:
-    static bool readInto(int fd, std::string &into) {
+    // Reads what `fd` holds; false at its end, or, when `wait` is false,
+    // when nothing is there now.
+    static bool readInto(int fd, std::string &into, bool wait = true) {
+        if (fd < 0) {
+            return false;
+        }
+        pollfd ready = {fd, POLLIN, 0};
+        if (!wait && poll(&ready, 1, 0) <= 0) {
+            return false;
+        }
         char buffer[4096];
         ssize_t got = read(fd, buffer, sizeof buffer);
         if (got <= 0) {
@@ -219,11 +288,163 @@ class PosixProcess : public Process {
         return true;
     }
 
+    // The terminal a console channel types on, 80x24 and raw before Wine
+    // starts: Wine sets it raw only at the program's first console read, and
+    // keys typed before that would meet the line discipline (and Ctrl-Z,
+    // with ISIG, would become a signal). `onScreen` puts standard output on
+    // it too; otherwise what Wine draws there is read and set aside.
+    bool openConsoleTerminal(bool onScreen, int &childIn, int &childOut) {
+        int master = -1, slave = -1;
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = 80;
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+            return false;
+        }
+        termios mode{};
+        tcgetattr(slave, &mode);
+        mode.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN | ISIG);
+        mode.c_iflag &=
+            ~(ICRNL | INLCR | IGNCR | IXON | BRKINT | INPCK | ISTRIP);
+        mode.c_oflag &= ~OPOST;
+        mode.c_cc[VMIN] = 1;
+        mode.c_cc[VTIME] = 0;
+        tcsetattr(slave, TCSANOW, &mode);
+        setCloseOnExec(master);
+        setCloseOnExec(slave);
+        input_ = master;
+        childIn = slave;
+        if (onScreen) {
+            output_ = master;
+            childOut = slave;
+            return true;
+        }
+        screen_ = master;
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            return false;
+        }
+        output_ = out[0];
+        childOut = out[1];
+        return true;
+    }
+
+    bool exited() {
+        if (!ended_ && pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_) {
+            ended_ = true;
+        }
+        return ended_;
+    }
+
+    void closeOutput() {
+        if (output_ != input_ && output_ != screen_) {
+            close(output_);
+        }
+        output_ = -1;
+    }
+
     bool terminal_;
+    bool console_;
     pid_t pid_ = -1;
     int input_ = -1;
     int output_ = -1;
     int errors_ = -1;
+    int screen_ = -1; // a console's terminal when stdout is elsewhere
+    bool ended_ = false;
+    int status_ = 0;
+    std::string consoleEcho_; // what Wine drew there, unused
+};
+
+// A terminal emulator in a process of its own, fed the bytes a program
+// wrote to its terminal, answering with the screen's text. It speaks a small
+// protocol on its standard streams: "<length>\n<bytes>" in, the screen's
+// text and a NUL out (tests/screen.py).
+class ScreenRenderer {
+  public:
+    explicit ScreenRenderer(const std::vector<std::string> &argv) {
+        if (argv.empty()) {
+            failure_ = " (no screen renderer)";
+            return;
+        }
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+            return;
+        }
+        std::vector<char *> args;
+        for (const std::string &arg : argv) {
+            args.push_back(const_cast<char *>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        input_ = in[1];
+        output_ = out[0];
+    }
+
+    ~ScreenRenderer() {
+        closeEach({input_, output_});
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // The screen after all of `bytes`, of which earlier calls have fed the
+    // start; empty once the renderer has failed.
+    const std::string &show(const std::string &bytes) {
+        if (bytes.size() == fed_ && rendered_) {
+            return screen_;
+        }
+        std::string message =
+            std::to_string(bytes.size() - fed_) + "\n" + bytes.substr(fed_);
+        fed_ = bytes.size();
+        rendered_ = true;
+        screen_.clear();
+        if (input_ < 0 || ::write(input_, message.data(), message.size()) !=
+                              static_cast<ssize_t>(message.size())) {
+            failure_ = " (the screen renderer is not running)";
+            return screen_;
+        }
+        auto deadline = Clock::now() + kPatience;
+        std::string answer;
+        while (answer.empty() || answer.back() != '\0') {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - Clock::now());
+            pollfd ready = {output_, POLLIN, 0};
+            char buffer[4096];
+            ssize_t got = 0;
+            if (left.count() <= 0 ||
+                poll(&ready, 1, static_cast<int>(left.count())) <= 0 ||
+                (got = read(output_, buffer, sizeof buffer)) <= 0) {
+                failure_ = " (the screen renderer did not answer)";
+                closeEach({input_});
+                input_ = -1;
+                return screen_;
+            }
+            answer.append(buffer, static_cast<size_t>(got));
+        }
+        answer.pop_back();
+        screen_ = answer;
+        return screen_;
+    }
+
+    const std::string &failure() const { return failure_; }
+
+  private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    size_t fed_ = 0;
+    bool rendered_ = false;
+    std::string screen_;
+    std::string failure_;
 };
 
 #else
@@ -399,7 +620,7 @@ class WindowsProcess : public Process {
 } // namespace
 
 std::string textOf(std::string output) {
-#if defined(_WIN32)
+#if defined(_WIN32) || defined(PLORN_WINDOWS_PROGRAMS)
     for (size_t at = output.find("\r\n"); at != std::string::npos;
          at = output.find("\r\n", at)) {
         output.erase(at, 1);
@@ -418,8 +639,15 @@ bool terminalsAvailable() { return true; }
 #endif
 
 Transcript converse(Channel channel, const std::vector<std::string> &argv,
-                    const std::vector<Step> &steps) {
+                    const std::vector<Step> &steps,
+                    const std::vector<std::string> &screenRenderer) {
     Transcript transcript;
+#if !defined(_WIN32)
+    std::unique_ptr<ScreenRenderer> renderer;
+    if (channel == Channel::ConsoleScreen) {
+        renderer.reset(new ScreenRenderer(screenRenderer));
+    }
+#endif
     std::string burst;
     if (channel == Channel::BurstPipe) {
         for (const Step &step : steps) {
@@ -429,6 +657,10 @@ Transcript converse(Channel channel, const std::vector<std::string> &argv,
         }
     }
 #if defined(_WIN32)
+    if (channel != Channel::PacedPipe && channel != Channel::BurstPipe) {
+        transcript.failure = "only pipes are driven from Windows";
+        return transcript;
+    }
     WindowsProcess process(channel, argv, burst);
 #else
     PosixProcess process(channel, argv, burst);
@@ -455,6 +687,24 @@ Transcript converse(Channel channel, const std::vector<std::string> &argv,
                                      describeStep(seen);
                 break;
             }
+        } else if (step.kind == Step::Screen) {
+#if !defined(_WIN32)
+            auto deadline = Clock::now() + kPatience;
+            while (renderer->show(transcript.output) != step.text && open &&
+                   Clock::now() < deadline) {
+                open = process.pump(transcript, deadline);
+            }
+            if (renderer->show(transcript.output) != step.text) {
+                transcript.failure =
+                    "expected the screen " + describeStep(step.text) +
+                    ", saw " + describeStep(renderer->show(transcript.output)) +
+                    renderer->failure();
+                break;
+            }
+#else
+            transcript.failure = "no screen to look at on this platform";
+            break;
+#endif
         } else if (channel != Channel::BurstPipe) {
             if (step.kind == Step::Type) {
                 process.write(step.text);
@@ -475,6 +725,11 @@ Transcript converse(Channel channel, const std::vector<std::string> &argv,
     }
     transcript.exitCode = process.finish(open);
     process.drainErrors(transcript);
+#if !defined(_WIN32)
+    if (renderer) {
+        transcript.screen = renderer->show(transcript.output);
+    }
+#endif
     return transcript;
 }
 

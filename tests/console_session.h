@@ -15,24 +15,42 @@ enum class Channel {
                // read, like a console
     PacedPipe, // pipes, each line written once its prompt has appeared
     BurstPipe, // pipes, all input written and closed before the program runs
+    // A Windows console as Wine gives one: standard input on a pseudo-
+    // terminal (80x24) in raw mode from the start, so that Wine's console
+    // does the line editing; Enter is typed as CR and end of input as
+    // Ctrl-Z Enter. Standard output is a pipe, so it compares byte for byte.
+    Console,
+    // The same console with standard output on the terminal too: what the
+    // user sees is drawn with escape sequences, so Screen steps compare the
+    // screen's text rather than bytes.
+    ConsoleScreen,
+    // Standard input a pipe written line by line, standard output and
+    // standard error one terminal, so that the order in which prompts and
+    // results reach the screen shows.
+    PacedPipeToTerminal,
 };
 
 // One step of a conversation: output expected next, a line typed, or the
-// end of input (Ctrl-D on a terminal, the pipe closed otherwise).
+// end of input (Ctrl-D on a terminal, Ctrl-Z Enter on a console, the pipe
+// closed otherwise), or (ConsoleScreen only) the text the screen shows.
 struct Step {
-    enum Kind { Expect, Type, EndOfInput } kind;
+    enum Kind { Expect, Type, EndOfInput, Screen } kind;
     std::string text;
 };
 
 inline Step expect(std::string text) { return {Step::Expect, std::move(text)}; }
 inline Step type(std::string text) { return {Step::Type, std::move(text)}; }
 inline Step endOfInput() { return {Step::EndOfInput, {}}; }
+// The screen's rows, trailing blanks and rows left blank at the bottom cut,
+// joined with "\n".
+inline Step screen(std::string text) { return {Step::Screen, std::move(text)}; }
 
 struct Transcript {
     std::string output; // all of standard output
     std::string errors; // all of standard error
     int exitCode = -1;
     std::string failure; // empty unless the conversation went wrong
+    std::string screen;  // ConsoleScreen: the screen's text at the end
 };
 
 // Standard output as the program meant it: a Windows runtime writes each
@@ -46,7 +64,10 @@ bool terminalsAvailable();
 // (bounded) until that output has appeared, then the next Type step is
 // written. In BurstPipe mode the Type steps are written up front. At the
 // end input is closed and the program's remaining output is collected.
+// Screen steps need `screenRenderer`: a program that turns terminal bytes
+// into screen text (tests/screen.py, run by a Python that has pyte).
 Transcript converse(Channel channel, const std::vector<std::string> &argv,
-                    const std::vector<Step> &steps);
+                    const std::vector<Step> &steps,
+                    const std::vector<std::string> &screenRenderer = {});
 
 } // namespace plorn_test

@@ -7,6 +7,10 @@
 // platform has one, and through pipes written line by line after each
 // prompt. Burst cases write all input into a pipe before the host starts,
 // where a discard drops the rest of what the stream buffered.
+//
+// Built natively beside the Windows build (PLORN_WINE_PATH set), this file
+// drives the Windows host under Wine on a console instead: the same console
+// table, typed on a terminal that Wine turns into a Windows console.
 #include "console_session.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +329,172 @@ const std::vector<Case> kBurstCases = {
      "@ unload\n@ rawRest -> \"typed\\nlines\\n\"\n"},
 };
 
+// ---- Only a line-at-a-time device shows these ----------------------------
+
+// Lines typed ahead, in one write, before the program reads them: a device
+// that delivers one line per read keeps them from the discard of the line
+// being read. (Through a pipe the discard would drop them.)
+const std::vector<Case> kTypedAheadCases = {
+    {"GetCharKeepsTheNextTypedLine",
+     {"getChar:c? ", "getInt:n? "},
+     {expect("c? "), type("yes\n5\n"), expect("n? ")},
+     "@ getChar -> 'y'\n@ getInt -> 5\n"},
+    {"GetCharDropsOnlyTheRestOfTheLineGetIntLeft",
+     {"getInt:n? ", "getChar:c? "},
+     {expect("n? "), type("5 rest\nz\n"), expect("c? ")},
+     "@ getInt -> 5\n@ getChar -> 'z'\n"},
+    {"GetStringV1KeepsTheNextTypedLine",
+     {"getStringV1:w? ", "getStringV2:20:l? "},
+     {expect("w? "), type("  hello world\nnext line\n"), expect("l? ")},
+     "@ getStringV1 -> \"hello\"\n@ getStringV2 -> \"next line\"\n"},
+    {"BoundedLineKeepsTheNextTypedLine",
+     {"getStringV2:4:s? ", "getStringV2:10:t? "},
+     {expect("s? "), type("abcdef\nxyz\n"), expect("t? ")},
+     "@ getStringV2 -> \"abc\"\n@ getStringV2 -> \"xyz\"\n"},
+    {"ExpressionKeepsTheNextTypedExpression",
+     {"getExpressionV1", "getExpressionV1"},
+     {expect(kExpression), type("+ 1/4 2/4 junk\n* 1/2 3/4\n"),
+      expect(kExpression)},
+     "@ getExpressionV1 -> 1 '+' 1 4 2 4\n"
+     "@ getExpressionV1 -> 1 '*' 1 2 3 4\n"},
+    {"ExpressionRecordDropsOnlyTheRestOfTheLineGetIntLeft",
+     {"getInt:n? ", "getExpressionV2"},
+     {expect("n? "), type("5 junk\n- 1/2 1/3\n"), expect(kExpression)},
+     "@ getInt -> 5\n@ getExpressionV2 -> '-' 1 2 1 3\n"},
+    {"LinesTypedBeforeTheProgramStarts",
+     {"getChar:c? ", "getStringV2:10:s? "},
+     {type("no\nmore\n"), expect("c? s? ")},
+     "@ getChar -> 'n'\n@ getStringV2 -> \"more\"\n"},
+};
+
+// End of input typed at the console (Ctrl-D on a Linux terminal, Ctrl-Z
+// Enter on a Windows console under Wine), at the start of a line and after
+// some characters of one: it stays in force for every later read, even when
+// more lines are typed. Real Windows may differ after Ctrl-Z Enter.
+const std::vector<Case> kEndOfInputCases = {
+    {"AtTheStartOfALineItStaysInForce",
+     {"getChar:c? ", "getInt:n? ", "getStringV2:10:s? "},
+     {expect("c? "), endOfInput(), expect("n? "), type("5\n"), expect("s? "),
+      type("line\n")},
+     "@ getChar -> '\\xff'\n@ getInt -> 0\n@ getStringV2 -> \"\"\n"},
+    {"AfterSomeCharactersTheyAreReadThenItStaysInForce",
+     {"getStringV2:10:s? ", "getStringV2:10:t? "},
+     {expect("s? "), type("abc"), endOfInput(), expect("t? "), type("more\n")},
+     "@ getStringV2 -> \"abc\"\n@ getStringV2 -> \"\"\n"},
+    {"GetCharAfterSomeCharactersThenAnExpression",
+     {"getChar:c? ", "getExpressionV1"},
+     {expect("c? "), type("ab"), endOfInput(), expect(kExpression),
+      type("+ 1/4 2/4\n")},
+     "@ getChar -> 'a'\n@ getExpressionV1 -> 0 '\\xff' -99 -99 -99 -99\n"},
+    {"GetIntThenTheExpressionRecord",
+     {"getInt:n? ", "getExpressionV2"},
+     {expect("n? "), endOfInput(), expect(kExpression), type("+ 1/4 2/4\n")},
+     "@ getInt -> 0\n@ getExpressionV2 -> '\\xff' 0 0 0 0\n"},
+};
+
+// A discard drops only what the stream has buffered: a typed line longer
+// than the stream's buffer leaves its tail pending. getChar reads a line of
+// `length` characters; the next getStringV2 meets what the discard left.
+Case lineBeyondTheBuffer(const char *name, int length,
+                         const std::string &left) {
+    return {name,
+            {"getChar:c? ", "getStringV2:10:s? "},
+            {expect("c? "), type(std::string(length - 3, 'a') + "xyz\n"),
+             expect("s? "), type("next\n")},
+            "@ getChar -> 'a'\n@ getStringV2 -> \"" + left + "\"\n"};
+}
+
+// A Linux terminal's stream reads 1024 bytes at a time.
+const std::vector<Case> kTerminalBufferCases = {
+    lineBeyondTheBuffer("ALineOf1023Characters", 1023, "next"),
+    lineBeyondTheBuffer("ALineOf1024Characters", 1024, ""),
+    lineBeyondTheBuffer("ALineOf1025Characters", 1025, "z"),
+};
+
+// msvcrt.dll reads a console 4096 bytes at a time; a line of 4095
+// characters fits with its CR LF, read as one newline.
+const std::vector<Case> kConsoleBufferCases = {
+    lineBeyondTheBuffer("ALineOf4095Characters", 4095, "next"),
+    lineBeyondTheBuffer("ALineOf4096Characters", 4096, ""),
+    lineBeyondTheBuffer("ALineOf4097Characters", 4097, "z"),
+};
+
+// Typed non-ASCII text reaches the program in the console's code page, 437:
+// "é" typed (UTF-8 on the terminal) is the byte 0x82, "ü" 0x81.
+const std::vector<Case> kCodePageCases = {
+    {"TypedTextArrivesInCodePage437",
+     {"getStringV2:10:s? ", "getChar:c? "},
+     {expect("s? "), type("\xc3\xa9 \xc3\xbc\n"), expect("c? "),
+      type("\xc3\xa9t\xc3\xa9\n")},
+     "@ getStringV2 -> \"\\x82 \\x81\"\n@ getChar -> '\\x82'\n"},
+};
+
+// ---- CR LF line ends: read as the home platform's text mode reads them ---
+
+// The host's own reads see the bytes the stream holds: on Linux a CR LF
+// line's CR too, under msvcrt's text mode a single newline.
+std::string hostSees(std::string results) {
+#if !defined(_WIN32)
+    std::string converted;
+    std::istringstream lines(results);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("@ host", 0) == 0 || line.rfind("@ rawRest", 0) == 0) {
+            for (size_t at = line.find("\\n"); at != std::string::npos;
+                 at = line.find("\\n", at + 6)) {
+                line.replace(at, 2, "\\x0d\\n");
+            }
+        }
+        converted += line + "\n";
+    }
+    return converted;
+#else
+    return results;
+#endif
+}
+
+// The same cases typed with CR LF line ends: the library's results are those
+// of the LF cases.
+std::vector<Case> withCrLf(const std::vector<Case> &cases) {
+    std::vector<Case> converted = cases;
+    for (Case &c : converted) {
+        for (Step &step : c.steps) {
+            if (step.kind != Step::Type) {
+                continue;
+            }
+            std::string text;
+            for (char ch : step.text) {
+                text += ch == '\n' ? "\r\n" : std::string(1, ch);
+            }
+            step.text = text;
+        }
+        c.results = hostSees(c.results);
+    }
+    return converted;
+}
+
+// A CR that is not followed by LF is an ordinary character.
+const std::vector<Case> kCarriageReturnCases = {
+    {"GetStringV2KeepsACarriageReturnBeforeAnotherCharacter",
+     {"getStringV2:10:s? ", "getStringV2:10:t? "},
+     {expect("s? "), type("a\rb\r\n"), expect("t? "), type("c\r\r\n")},
+     "@ getStringV2 -> \"a\\x0db\"\n@ getStringV2 -> \"c\\x0d\"\n"},
+    {"GetCharReturnsALoneCarriageReturn",
+     {"getChar:c? ", "getChar:d? "},
+     {expect("c? "), type("\rx\r\n"), expect("d? "), type("\r\n")},
+     "@ getChar -> '\\x0d'\n@ getChar -> '\\n'\n"},
+    {"ExpressionTakesALoneCarriageReturnAsTheOperator",
+     {"getExpressionV1", "getExpressionV2"},
+     {expect(kExpression), type("\r1/2 3/4\r\n"), expect(kExpression),
+      type("\r\n-1/2 3/4\r\n")},
+     "@ getExpressionV1 -> 1 '\\x0d' 1 2 3 4\n"
+     "@ getExpressionV2 -> '\\n' -1 2 3 4\n"},
+    {"GetStringV2KeepsACarriageReturnAtTheEndOfInput",
+     {"getStringV2:10:s? "},
+     {expect("s? "), type("abc\r"), endOfInput()},
+     "@ getStringV2 -> \"abc\\x0d\"\n"},
+};
+
 // The host's report: the "@ " lines of its standard error, whatever else a
 // runtime or emulator printed there.
 std::string reportOf(const std::string &errors) {
@@ -352,17 +522,42 @@ std::string printedBy(const std::vector<Step> &steps) {
     return printed;
 }
 
-void run(Channel channel, const Case &c) {
-    std::vector<std::string> argv = {PLORN_HOST_PATH};
-    if (channel != Channel::Terminal) {
+// The host's command line: under Wine the Linux side starts it through the
+// loader, and the host finds the module through Wine's drive Z:.
+std::vector<std::string> hostCommand(Channel channel, const Case &c) {
+    std::vector<std::string> argv;
+#if defined(PLORN_WINE_PATH)
+    argv.push_back(PLORN_WINE_PATH);
+#endif
+    argv.push_back(PLORN_HOST_PATH);
+    // Where standard output is a pipe the host makes it unbuffered, or no
+    // prompt would show before a read; on a terminal or a console the
+    // runtime shows prompts itself.
+    if (channel == Channel::PacedPipe || channel == Channel::BurstPipe ||
+        channel == Channel::Console) {
         argv.push_back("--unbuffered");
     }
     argv.push_back(PLORN_MODULE_PATH);
     argv.insert(argv.end(), c.calls.begin(), c.calls.end());
+    return argv;
+}
 
-    Transcript t = converse(channel, argv, c.steps);
+#if defined(PLORN_SCREEN_SCRIPT)
+const std::vector<std::string> kScreenRenderer = {PLORN_PYTHON_PATH,
+                                                  PLORN_SCREEN_SCRIPT};
+#else
+const std::vector<std::string> kScreenRenderer;
+#endif
+
+void run(Channel channel, const Case &c) {
+    // The results are the sign that the host ran at all.
+    ASSERT_NE(c.results, "");
+    Transcript t =
+        converse(channel, hostCommand(channel, c), c.steps, kScreenRenderer);
     EXPECT_EQ(t.failure, "");
-    EXPECT_EQ(textOf(t.output), printedBy(c.steps));
+    if (channel != Channel::ConsoleScreen) {
+        EXPECT_EQ(textOf(t.output), printedBy(c.steps));
+    }
     EXPECT_EQ(reportOf(t.errors), c.results) << "stderr: " << t.errors;
     EXPECT_EQ(t.exitCode, 0);
 }
@@ -371,9 +566,13 @@ std::string nameOf(const testing::TestParamInfo<Case> &info) {
     return info.param.name;
 }
 
+#if !defined(PLORN_WINE_PATH)
+
 class OnTerminal : public testing::TestWithParam<Case> {};
 class OnPacedPipe : public testing::TestWithParam<Case> {};
 class OnBurstPipe : public testing::TestWithParam<Case> {};
+class CrLfOnPacedPipe : public testing::TestWithParam<Case> {};
+class CrLfOnBurstPipe : public testing::TestWithParam<Case> {};
 
 TEST_P(OnTerminal, Converses) {
     if (!terminalsAvailable()) {
@@ -383,6 +582,8 @@ TEST_P(OnTerminal, Converses) {
 }
 TEST_P(OnPacedPipe, Converses) { run(Channel::PacedPipe, GetParam()); }
 TEST_P(OnBurstPipe, Converses) { run(Channel::BurstPipe, GetParam()); }
+TEST_P(CrLfOnPacedPipe, Converses) { run(Channel::PacedPipe, GetParam()); }
+TEST_P(CrLfOnBurstPipe, Converses) { run(Channel::BurstPipe, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Console, OnTerminal, testing::ValuesIn(kConsoleCases),
                          nameOf);
@@ -390,6 +591,82 @@ INSTANTIATE_TEST_SUITE_P(Console, OnPacedPipe, testing::ValuesIn(kConsoleCases),
                          nameOf);
 INSTANTIATE_TEST_SUITE_P(Burst, OnBurstPipe, testing::ValuesIn(kBurstCases),
                          nameOf);
+INSTANTIATE_TEST_SUITE_P(TypedAhead, OnTerminal,
+                         testing::ValuesIn(kTypedAheadCases), nameOf);
+INSTANTIATE_TEST_SUITE_P(EndOfInput, OnTerminal,
+                         testing::ValuesIn(kEndOfInputCases), nameOf);
+INSTANTIATE_TEST_SUITE_P(Buffer, OnTerminal,
+                         testing::ValuesIn(kTerminalBufferCases), nameOf);
+INSTANTIATE_TEST_SUITE_P(Console, CrLfOnPacedPipe,
+                         testing::ValuesIn(withCrLf(kConsoleCases)), nameOf);
+INSTANTIATE_TEST_SUITE_P(CarriageReturn, CrLfOnPacedPipe,
+                         testing::ValuesIn(kCarriageReturnCases), nameOf);
+INSTANTIATE_TEST_SUITE_P(Burst, CrLfOnBurstPipe,
+                         testing::ValuesIn(withCrLf(kBurstCases)), nameOf);
+
+#if !defined(_WIN32)
+// On Linux a prompt shows before a read only when standard input is a
+// terminal too: glibc flushes a line-buffered stdout only before reading a
+// terminal, and the library does not flush. With input from a pipe, the
+// results (on the same terminal, unbuffered) come before the prompts.
+TEST(PromptsOnATerminal, ComeLateWhenInputIsAPipe) {
+    const Case c = {"", {"getInt:a? ", "getInt:b? "}, {}, "-"};
+    const std::vector<Step> steps = {
+        type("5\n"), expect("@ getInt -> 5\n"), // the second read waits
+        type("6\n"), expect("@ getInt -> 6\n")};
+    Transcript t =
+        converse(Channel::PacedPipeToTerminal,
+                 hostCommand(Channel::PacedPipeToTerminal, c), steps);
+    EXPECT_EQ(t.failure, "");
+    EXPECT_EQ(t.output, "@ getInt -> 5\n@ getInt -> 6\na? b? ");
+    EXPECT_EQ(t.exitCode, 0);
+}
+#endif
+
+#else // the Windows host under Wine, on a console
+
+// The screen: what the user sees, prompts and the echo of typed lines.
+const std::vector<Case> kScreenCases = {
+    {"PromptsShowBeforeEachReadAndTypedLinesAreEchoed",
+     {"getInt:n? ", "getChar:c? "},
+     {screen("n?"), type("42\n"), screen("n? 42\nc?"), type("yes\n"),
+      screen("n? 42\nc? yes")},
+     "@ getInt -> 42\n@ getChar -> 'y'\n"},
+    {"CountAndItemPrompts",
+     {"getArrayOfInts:2"},
+     {screen("Dose plithos stoixeiwn (max=2):"), type("2\n"),
+      screen("Dose plithos stoixeiwn (max=2):2\nDose 1 item:"), type("7\n"),
+      screen("Dose plithos stoixeiwn (max=2):2\nDose 1 item:7\nDose 2 item:"),
+      type("-8\n")},
+     "@ getArrayOfInts -> 2 [7 -8]\n"},
+    {"ExpressionPromptAndALineWithBlanks",
+     {"getExpressionV1", "getStringV2:20:s? "},
+     {screen(kExpression.substr(0, kExpression.size() - 1)),
+      type("+ 1/4 2/4\n"), screen(kExpression + "+ 1/4 2/4\ns?"),
+      type("  a b\n"), screen(kExpression + "+ 1/4 2/4\ns?   a b")},
+     "@ getExpressionV1 -> 1 '+' 1 4 2 4\n@ getStringV2 -> \"  a b\"\n"},
+};
+
+class OnConsole : public testing::TestWithParam<Case> {};
+class OnConsoleScreen : public testing::TestWithParam<Case> {};
+
+TEST_P(OnConsole, Converses) { run(Channel::Console, GetParam()); }
+TEST_P(OnConsoleScreen, Shows) { run(Channel::ConsoleScreen, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Console, OnConsole, testing::ValuesIn(kConsoleCases),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(TypedAhead, OnConsole,
+                         testing::ValuesIn(kTypedAheadCases), nameOf);
+INSTANTIATE_TEST_SUITE_P(EndOfInput, OnConsole,
+                         testing::ValuesIn(kEndOfInputCases), nameOf);
+INSTANTIATE_TEST_SUITE_P(Buffer, OnConsole,
+                         testing::ValuesIn(kConsoleBufferCases), nameOf);
+INSTANTIATE_TEST_SUITE_P(CodePage, OnConsole, testing::ValuesIn(kCodePageCases),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Screen, OnConsoleScreen,
+                         testing::ValuesIn(kScreenCases), nameOf);
+
+#endif
 
 #if defined(PLORN_CALCULATOR_PATH)
 // The example host, as its user runs it at a terminal.
