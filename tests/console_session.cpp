@@ -657,6 +657,7 @@ Transcript converse(Channel channel, const std::vector<std::string> &argv,
         }
     }
 #if defined(_WIN32)
+    (void)screenRenderer;
     if (channel != Channel::PacedPipe && channel != Channel::BurstPipe) {
         transcript.failure = "only pipes are driven from Windows";
         return transcript;

@@ -429,6 +429,7 @@ const std::vector<Case> kCodePageCases = {
      "@ getStringV2 -> \"\\x82 \\x81\"\n@ getChar -> '\\x82'\n"},
 };
 
+#if !defined(PLORN_WINE_PATH)
 // ---- CR LF line ends: read as the home platform's text mode reads them ---
 
 // The host's own reads see the bytes the stream holds: on Linux a CR LF
@@ -494,6 +495,7 @@ const std::vector<Case> kCarriageReturnCases = {
      {expect("s? "), type("abc\r"), endOfInput()},
      "@ getStringV2 -> \"abc\\x0d\"\n"},
 };
+#endif
 
 // The host's report: the "@ " lines of its standard error, whatever else a
 // runtime or emulator printed there.
