@@ -20,6 +20,40 @@
  *
  * Nothing is validated or reported: input that does not convert is neither
  * signalled nor consumed.
+ *
+ * Line ends. A CR immediately followed by LF is read as a single newline on
+ * every platform, as Windows' text mode reads it, so an input file saved with
+ * CR LF line ends gives the same results on Linux as on Windows: getChar on
+ * an empty line returns '\n', getStringV2 stores "hello" for "hello" CR LF,
+ * and the expression readers take an empty line's CR LF as the operator '\n'.
+ * After a CR the readers look at one more character, as text mode does, and
+ * give it back unless it is LF; a CR before anything else is an ordinary
+ * character. The conversions of getInt, getFloat and getStringV1 pass over a
+ * CR as white space. Ctrl-Z (0x1A) in input is an ordinary character on
+ * Linux; on Windows text mode ends input there.
+ *
+ * Limits that the C runtimes impose:
+ * - A discard drops only what the stream has buffered. A typed line longer
+ *   than the stream's buffer leaves its tail pending for the next read: on
+ *   a Linux terminal the buffer holds 1024 bytes, so a discard after a line
+ *   of up to 1023 characters drops it whole, a line of 1024 leaves its
+ *   newline, and a longer one leaves the characters past the 1024th too; on
+ *   a Windows console msvcrt.dll's buffer holds 4096 bytes, so the same
+ *   holds for lines of up to 4095, 4096 and more characters.
+ * - On Linux a prompt shows before the read that follows it only when
+ *   standard output and standard input are both terminals: glibc flushes a
+ *   line-buffered standard output before it reads from a terminal. With input
+ *   from a pipe and output to a terminal the prompts appear late (at the
+ *   latest when the program ends), and the library does not flush. On a
+ *   Windows console the runtime shows each prompt as it is printed.
+ * - Text typed at a Windows console reaches the program in the console's
+ *   code page (437 unless the host changes it): a typed 'e' with an acute
+ *   accent is the byte 0x82. The library stores the bytes it is given.
+ * - End of input typed at a Linux terminal (Ctrl-D) stays in force for every
+ *   later read of the process, even when more lines are typed. On a Windows
+ *   console under Wine, Ctrl-Z Enter does the same: characters typed before
+ *   the Ctrl-Z on that line are delivered, and every later read meets end
+ *   of input. A console of real Windows may differ after Ctrl-Z Enter.
  */
 #ifndef PLORN_H
 #define PLORN_H
