@@ -497,6 +497,21 @@ const std::vector<Case> kCarriageReturnCases = {
 };
 #endif
 
+// Ctrl-Z (0x1A) in input from a file or pipe: an ordinary character on
+// Linux; Windows' text mode ends input there, for good.
+const std::vector<Case> kControlZCases = {
+    {"ControlZInAPipe",
+     {"getStringV2:10:s? ", "rawRest"},
+     {type("a\x1a"
+           "b\nc\n"),
+      expect("s? ")},
+#if defined(_WIN32)
+     "@ getStringV2 -> \"a\"\n@ rawRest -> \"\"\n"},
+#else
+     "@ getStringV2 -> \"a\\x1ab\"\n@ rawRest -> \"\"\n"},
+#endif
+};
+
 // The host's report: the "@ " lines of its standard error, whatever else a
 // runtime or emulator printed there.
 std::string reportOf(const std::string &errors) {
@@ -593,6 +608,8 @@ INSTANTIATE_TEST_SUITE_P(Console, OnPacedPipe, testing::ValuesIn(kConsoleCases),
                          nameOf);
 INSTANTIATE_TEST_SUITE_P(Burst, OnBurstPipe, testing::ValuesIn(kBurstCases),
                          nameOf);
+INSTANTIATE_TEST_SUITE_P(ControlZ, OnBurstPipe,
+                         testing::ValuesIn(kControlZCases), nameOf);
 INSTANTIATE_TEST_SUITE_P(TypedAhead, OnTerminal,
                          testing::ValuesIn(kTypedAheadCases), nameOf);
 INSTANTIATE_TEST_SUITE_P(EndOfInput, OnTerminal,
