@@ -3,6 +3,11 @@
 // appeared, through bindings/run-session. What the terminal shows must be
 // bindings/session.expected, byte for byte, for every language.
 //
+// Built as the Windows suite's driver (PLORN_WINDOWS_PROGRAMS), it runs the
+// Windows hosts instead (run-session --windows) on a Windows console under
+// Wine, and compares the screen: the same transcript with each typed line
+// echoed after its prompt.
+//
 // The host is built first (run-session --build), with a patience of its
 // own, so that compiling never counts against the conversation's. A
 // language whose toolchain is missing (exit status 77) is skipped, except
@@ -59,6 +64,7 @@ std::string readFile(const std::string &path) {
     return text.str();
 }
 
+#if !defined(PLORN_WINDOWS_PROGRAMS)
 // The conversation: the expected transcript cut after each prompt, where
 // its answer is typed. Empty when a prompt is not found in order.
 std::vector<Step> stepsOf(const std::string &transcript) {
@@ -78,13 +84,103 @@ std::vector<Step> stepsOf(const std::string &transcript) {
     return steps;
 }
 
+#else
+// The console's size (tests/screen.py keeps the same).
+constexpr size_t kColumns = 80;
+constexpr size_t kRows = 24;
+
+// What an 80x24 console shows once `text` has been written to it from the
+// top: its lines wrapped at the right edge, the rows scrolled off the top
+// gone, trailing blanks and the blank rows at the bottom cut, as the screen
+// reader reports it. The row the cursor ends on counts, even when empty.
+std::string screenOf(const std::string &text) {
+    std::vector<std::string> rows;
+    size_t at = 0;
+    while (true) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(
+            at, end == std::string::npos ? std::string::npos : end - at);
+        do {
+            rows.push_back(line.substr(0, kColumns));
+            line.erase(0, kColumns);
+        } while (!line.empty());
+        if (end == std::string::npos) {
+            break;
+        }
+        at = end + 1;
+    }
+    if (rows.size() > kRows) {
+        rows.erase(rows.begin(), rows.end() - kRows);
+    }
+    for (std::string &row : rows) {
+        row.erase(row.find_last_not_of(' ') + 1);
+    }
+    while (!rows.empty() && rows.back().empty()) {
+        rows.pop_back();
+    }
+    std::string shown;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        shown += (i == 0 ? "" : "\n") + rows[i];
+    }
+    return shown;
+}
+
+// The conversation on a console: the console echoes each typed line after
+// its prompt and moves to a new line on Enter, so the screen shows the
+// expected transcript with the typed lines put in. Each line is typed once
+// the screen shows its prompt; at the end the whole screen must match.
+std::vector<Step> screenStepsOf(const std::string &transcript) {
+    std::vector<Step> steps;
+    std::string shown;
+    size_t at = 0;
+    for (const Answer &answer : kAnswers) {
+        size_t found = transcript.find(answer.prompt, at);
+        if (found == std::string::npos) {
+            return {};
+        }
+        size_t end = found + std::string(answer.prompt).size();
+        shown += transcript.substr(at, end - at);
+        steps.push_back(screen(screenOf(shown)));
+        steps.push_back(type(answer.line));
+        shown += answer.line;
+        at = end;
+    }
+    shown += transcript.substr(at);
+    steps.push_back(screen(screenOf(shown)));
+    return steps;
+}
+
+const std::vector<std::string> kScreenRenderer = {PLORN_PYTHON_PATH,
+                                                  PLORN_SCREEN_SCRIPT};
+
+TEST(ScreenOf, WrapsScrollsAndCutsAsAConsoleShows) {
+    EXPECT_EQ(screenOf(""), "");
+    EXPECT_EQ(screenOf("a? "), "a?");
+    EXPECT_EQ(screenOf("a? 1\nb\n\n"), "a? 1\nb");
+    EXPECT_EQ(screenOf(std::string(kColumns + 3, 'x')),
+              std::string(kColumns, 'x') + "\nxxx");
+    EXPECT_EQ(screenOf(std::string(kColumns, 'x') + "\ny"),
+              std::string(kColumns, 'x') + "\ny");
+    std::string lines, lastRows;
+    for (int i = 0; i < 30; ++i) {
+        lines += std::to_string(i) + "\n";
+        if (i >= 30 - static_cast<int>(kRows) + 1) {
+            lastRows += (lastRows.empty() ? "" : "\n") + std::to_string(i);
+        }
+    }
+    // The cursor's empty row is the bottom one, so 23 numbered rows show.
+    EXPECT_EQ(screenOf(lines), lastRows);
+}
+#endif
+
 struct Build {
     int exitCode = -1; // -1: did not end in time
     std::string output;
 };
 
-// Runs `run-session --build LANGUAGE MODULE` with no input, its output and
-// errors collected in a file, for at most kBuildPatience.
+// Runs `run-session --build LANGUAGE MODULE` (with --windows for the
+// Windows hosts) with no input, its output and errors collected in a file,
+// for at most kBuildPatience.
 Build buildHost(const std::string &language) {
     Build build;
     std::string log = testing::TempDir() + "plorn_session_build_" + language;
@@ -96,8 +192,12 @@ Build buildHost(const std::string &language) {
         dup2(in, 0);
         dup2(out, 1);
         dup2(out, 2);
-        execl(PLORN_RUN_SESSION, PLORN_RUN_SESSION, "--build", language.c_str(),
-              PLORN_MODULE_PATH, static_cast<char *>(nullptr));
+        execl(PLORN_RUN_SESSION, PLORN_RUN_SESSION, "--build",
+#if defined(PLORN_WINDOWS_PROGRAMS)
+              "--windows",
+#endif
+              language.c_str(), PLORN_MODULE_PATH,
+              static_cast<char *>(nullptr));
         _exit(127);
     }
     if (pid < 0) {
@@ -129,12 +229,32 @@ bool inCi() {
 
 class Session : public testing::TestWithParam<std::string> {};
 
-TEST_P(Session, ShowsTheSharedTranscriptOnATerminal) {
+#if !defined(PLORN_WINDOWS_PROGRAMS)
+#define PLORN_SESSION_TEST ShowsTheSharedTranscriptOnATerminal
+#else
+#define PLORN_SESSION_TEST ShowsTheSharedTranscriptOnAWindowsConsole
+#endif
+
+TEST_P(Session, PLORN_SESSION_TEST) {
     const std::string &language = GetParam();
     const std::string expected = readFile(PLORN_SESSION_EXPECTED);
+#if !defined(PLORN_WINDOWS_PROGRAMS)
     const std::vector<Step> steps = stepsOf(expected);
+#else
+    const std::vector<Step> steps = screenStepsOf(expected);
+#endif
     ASSERT_FALSE(steps.empty())
         << PLORN_SESSION_EXPECTED << " lacks a prompt that is answered";
+#if defined(PLORN_WINDOWS_PROGRAMS)
+    // The sign that the host ran to its end: what it prints after the last
+    // line typed is the bottom row of the final screen.
+    const std::string &lastPrompt = std::end(kAnswers)[-1].prompt;
+    const std::string printedLast =
+        expected.substr(expected.rfind(lastPrompt) + lastPrompt.size());
+    ASSERT_EQ(printedLast, "quit: 0\n");
+    const std::string &finalScreen = steps.back().text;
+    ASSERT_EQ(finalScreen.substr(finalScreen.rfind('\n')), "\nquit: 0");
+#endif
 
     Build build = buildHost(language);
     if (build.exitCode == 77) {
@@ -150,20 +270,40 @@ TEST_P(Session, ShowsTheSharedTranscriptOnATerminal) {
         << (build.exitCode == -1 ? " to end in time" : "") << ":\n"
         << build.output;
 
+#if !defined(PLORN_WINDOWS_PROGRAMS)
     Transcript t =
         converse(Channel::Terminal,
                  {PLORN_RUN_SESSION, language, PLORN_MODULE_PATH}, steps);
     EXPECT_EQ(t.failure, "") << "stderr: " << t.errors;
     EXPECT_EQ(t.output, expected) << "stderr: " << t.errors;
+#else
+    // The host's standard input and output on one console; what it printed
+    // is read off the screen.
+    Transcript t =
+        converse(Channel::ConsoleScreen,
+                 {PLORN_RUN_SESSION, "--windows", language, PLORN_MODULE_PATH},
+                 steps, kScreenRenderer);
+    EXPECT_EQ(t.failure, "") << "stderr: " << t.errors;
+    EXPECT_EQ(t.screen, steps.back().text) << "stderr: " << t.errors;
+#endif
     EXPECT_EQ(t.exitCode, 0) << "stderr: " << t.errors;
 }
 
+#if !defined(PLORN_WINDOWS_PROGRAMS)
 INSTANTIATE_TEST_SUITE_P(Languages, Session,
                          testing::Values("c", "python", "cpp", "node", "csharp",
                                          "java", "pascal", "go", "rust"),
                          [](const testing::TestParamInfo<std::string> &info) {
                              return info.param;
                          });
+#else
+// The languages whose hosts are built for Windows.
+INSTANTIATE_TEST_SUITE_P(Languages, Session,
+                         testing::Values("c", "pascal", "go", "node"),
+                         [](const testing::TestParamInfo<std::string> &info) {
+                             return info.param;
+                         });
+#endif
 
 } // namespace
 } // namespace plorn_test
