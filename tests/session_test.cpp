@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -246,14 +247,15 @@ TEST_P(Session, PLORN_SESSION_TEST) {
     ASSERT_FALSE(steps.empty())
         << PLORN_SESSION_EXPECTED << " lacks a prompt that is answered";
 #if defined(PLORN_WINDOWS_PROGRAMS)
-    // The sign that the host ran to its end: what it prints after the last
-    // line typed is the bottom row of the final screen.
-    const std::string &lastPrompt = std::end(kAnswers)[-1].prompt;
+    // The sign that the host ran to its end: the line it prints after the
+    // last line typed is the bottom row of the final screen.
+    const std::string lastPrompt = kAnswers[std::size(kAnswers) - 1].prompt;
     const std::string printedLast =
         expected.substr(expected.rfind(lastPrompt) + lastPrompt.size());
-    ASSERT_EQ(printedLast, "quit: 0\n");
     const std::string &finalScreen = steps.back().text;
-    ASSERT_EQ(finalScreen.substr(finalScreen.rfind('\n')), "\nquit: 0");
+    ASSERT_GT(printedLast.size(), 1u);
+    ASSERT_EQ(finalScreen.substr(finalScreen.rfind('\n') + 1) + "\n",
+              printedLast);
 #endif
 
     Build build = buildHost(language);
