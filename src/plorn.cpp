@@ -25,11 +25,17 @@ namespace {
 // the device and without waiting. msvcrt.dll empties an input stream's buffer
 // when it is flushed; glibc and musl do not (there fflush(stdin) is a no-op on
 // a terminal or pipe and seeks back on a file), but both offer __fpurge.
+// __fpurge takes no lock of its own, so the stream's lock is held around it:
+// like every stream operation of the C runtime (msvcrt's fflush locks), the
+// discard is then atomic for a host that uses stdin on another thread, and
+// never frees the push-back buffer of an ungetc while that ungetc runs.
 void discardPendingInput() {
 #if defined(_WIN32)
     fflush(stdin);
 #else
+    flockfile(stdin);
     __fpurge(stdin);
+    funlockfile(stdin);
 #endif
 }
 

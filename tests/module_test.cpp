@@ -407,7 +407,25 @@ TEST_F(BuiltModule, ImportsOnlyTheSystemRuntime) {
         }
     } else if (isElf()) {
         ElfModule so = readElf(image);
-        EXPECT_EQ(so.needed, std::vector<std::string>{"libc.so.6"});
+        std::vector<std::string> needed = so.needed;
+#if defined(PLORN_SANITIZED)
+        // A sanitizer build links its runtimes and what they need; only the
+        // release module is held to the C runtime alone.
+        needed.erase(std::remove_if(needed.begin(), needed.end(),
+                                    [](const std::string &name) {
+                                        for (const char *runtime :
+                                             {"libasan.", "libubsan.",
+                                              "libtsan.", "libstdc++.",
+                                              "libm."}) {
+                                            if (name.rfind(runtime, 0) == 0) {
+                                                return true;
+                                            }
+                                        }
+                                        return false;
+                                    }),
+                     needed.end());
+#endif
+        EXPECT_EQ(needed, std::vector<std::string>{"libc.so.6"});
         for (const ElfSymbol &symbol : so.dynamicSymbols) {
             // Nothing of the C++ runtime or its unwinder.
             const std::string &n = symbol.name;
