@@ -19,6 +19,9 @@
  * goes to stderr as one line "@ CALL -> RESULT", with strings and characters
  * escaped. Memory the library may write is filled with markers first, so
  * that values the input did not reach, and any write past a bound, show.
+ * Under AddressSanitizer each buffer and array is instead a heap block of
+ * exactly the size the call may write, so that the sanitizer reports any
+ * byte written past it.
  * --unbuffered makes the host's stdout unbuffered (the library never
  * flushes); a test host on a pipe needs it to see prompts as they are made.
  */
@@ -60,6 +63,38 @@ typedef struct Exports {
 } Exports;
 
 enum { kMarker = '~', kGuardedSize = 300, kMaxItems = 16, kUnset = -99 };
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PLORN_EXACT_BUFFERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PLORN_EXACT_BUFFERS 1
+#endif
+#endif
+#if defined(PLORN_EXACT_BUFFERS)
+static const int kExactBuffers = 1;
+#else
+static const int kExactBuffers = 0;
+#endif
+
+/* Memory for `count` elements of `size` bytes that the library may write:
+ * exactly that much under AddressSanitizer, else followed by a guard zone
+ * of kGuardedSize bytes. */
+static void *newBlock(size_t count, size_t size) {
+    size_t bytes = count * size + (kExactBuffers ? 0 : kGuardedSize);
+    void *block = malloc(bytes ? bytes : 1);
+    if (block == NULL) {
+        fputs("out of memory\n", stderr);
+        exit(2);
+    }
+    return block;
+}
+
+/* How many bytes of a string buffer with room for `bound` the host may
+ * read back: the bound, and the guard zone after it. */
+static size_t roomOf(size_t bound) {
+    return bound + (kExactBuffers ? 0 : kGuardedSize);
+}
 
 static ModuleHandle loadModule(const char *path) {
 #if defined(_WIN32)
@@ -139,13 +174,18 @@ static void putChar(char c) {
     fputc('\'', stderr);
 }
 
-/* Reports a guarded buffer: the string up to its first NUL, and whether any
- * byte from `bound` on changed. */
+/* Reports a string buffer of `bound` bytes: the string up to its first NUL,
+ * whether it lacks a NUL within the bound, and whether any byte of the
+ * guard zone from `bound` on changed. */
 static void putGuarded(const char *buffer, size_t bound) {
-    const char *end = memchr(buffer, '\0', kGuardedSize);
+    size_t room = roomOf(bound);
+    const char *end = memchr(buffer, '\0', room);
     size_t i;
-    putString(buffer, end ? (size_t)(end - buffer) : kGuardedSize);
-    for (i = bound; i < kGuardedSize; ++i) {
+    putString(buffer, end ? (size_t)(end - buffer) : room);
+    if (end == NULL || (size_t)(end - buffer) >= bound) {
+        fputs(" unterminated", stderr);
+    }
+    for (i = bound; i < room; ++i) {
         if (buffer[i] != kMarker) {
             fputs(" overrun", stderr);
             break;
@@ -153,9 +193,12 @@ static void putGuarded(const char *buffer, size_t bound) {
     }
 }
 
+/* Whether the library wrote nothing into a buffer it was given no room in;
+ * with exact buffers there is no byte to look at, and AddressSanitizer
+ * reports any write. */
 static int isUntouched(const char *buffer) {
-    int i;
-    for (i = 0; i < kGuardedSize; ++i) {
+    size_t i;
+    for (i = 0; i < roomOf(0); ++i) {
         if (buffer[i] != kMarker) {
             return 0;
         }
@@ -233,29 +276,34 @@ static void runCall(const Exports *e, const char *call) {
         fputc(' ', stderr);
         putChar(e->getChar(arg));
     } else if (strcmp(name, "getStringV1") == 0) {
-        char buffer[kGuardedSize];
-        memset(buffer, kMarker, sizeof buffer);
+        char *buffer = newBlock(PLORN_WORD_CAPACITY, 1);
+        memset(buffer, kMarker, roomOf(PLORN_WORD_CAPACITY));
         memcpy(buffer, "old", 4);
         e->getStringV1(arg, buffer);
         fputc(' ', stderr);
         putGuarded(buffer, PLORN_WORD_CAPACITY);
+        free(buffer);
     } else if (strcmp(name, "getStringV2") == 0) {
-        char buffer[kGuardedSize];
         int size = atoi(arg);
+        size_t bound = size > 0 ? (size_t)size : 0;
+        char *buffer = newBlock(bound, 1);
         const char *prompt = strchr(arg, ':');
-        memset(buffer, kMarker, sizeof buffer);
+        memset(buffer, kMarker, roomOf(bound));
         e->getStringV2(prompt ? prompt + 1 : "", buffer, size);
-        if (isUntouched(buffer)) {
+        if (bound == 0 && isUntouched(buffer)) {
             fputs(" untouched", stderr);
         } else {
             fputc(' ', stderr);
-            putGuarded(buffer, size > 0 ? (size_t)size : 0);
+            putGuarded(buffer, bound);
         }
+        free(buffer);
     } else if (strcmp(name, "getArrayOfInts") == 0) {
-        int values[kMaxItems];
         int max = atoi(arg), count, i;
         int shown = max < 0 ? 0 : max > kMaxItems ? kMaxItems : max;
-        for (i = 0; i < kMaxItems; ++i) {
+        int bound = max > 0 ? max : 0;
+        int room = bound + (kExactBuffers ? 0 : kMaxItems);
+        int *values = newBlock((size_t)room, sizeof(int));
+        for (i = 0; i < room; ++i) {
             values[i] = kUnset;
         }
         count = e->getArrayOfInts(values, max);
@@ -264,12 +312,13 @@ static void runCall(const Exports *e, const char *call) {
             fprintf(stderr, i ? " %d" : "%d", values[i]);
         }
         fputc(']', stderr);
-        for (i = shown; i < kMaxItems; ++i) {
+        for (i = bound; i < room; ++i) {
             if (values[i] != kUnset) {
                 fputs(" overrun", stderr);
                 break;
             }
         }
+        free(values);
     } else if (strcmp(name, "getExpressionV1") == 0) {
         char op = '?';
         int n1 = kUnset, d1 = kUnset, n2 = kUnset, d2 = kUnset;
