@@ -12,10 +12,13 @@
 // drives the Windows host under Wine on a console instead: the same console
 // table, typed on a terminal that Wine turns into a Windows console.
 #include "console_session.h"
+#include "end_of_input.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <cstdio>
 #include <sstream>
 
 namespace plorn_test {
@@ -695,6 +698,61 @@ INSTANTIATE_TEST_SUITE_P(CodePage, OnConsole, testing::ValuesIn(kCodePageCases),
 INSTANTIATE_TEST_SUITE_P(Screen, OnConsoleScreen,
                          testing::ValuesIn(kScreenCases), nameOf);
 
+#endif
+
+#if !defined(_WIN32)
+// ---- End of input after every byte of each console case's input ----------
+
+// Everything a conversation types, end to end.
+std::string typedBy(const std::vector<Step> &steps) {
+    std::string typed;
+    for (const Step &step : steps) {
+        if (step.kind == Step::Type) {
+            typed += step.text;
+        }
+    }
+    return typed;
+}
+
+// The cuts tried over the whole run, printed once at its end.
+std::atomic<int> pipeCuts{0}, terminalCuts{0};
+
+class CutTally : public testing::Environment {
+  public:
+    void TearDown() override {
+        if (pipeCuts + terminalCuts > 0) {
+            std::printf("end of input after every byte: %d cuts through a "
+                        "pipe, %d on a terminal\n",
+                        pipeCuts.load(), terminalCuts.load());
+        }
+    }
+};
+testing::Environment *const kCutTally =
+    testing::AddGlobalTestEnvironment(new CutTally);
+
+void sweep(Channel channel, const Case &c, std::atomic<int> &tally) {
+    // On a terminal the whole input, typed ahead, is still delivered one
+    // line per read, so the uncut run must give the case's own results.
+    SweepOutcome outcome =
+        sweepEndOfInput(channel, c.calls, typedBy(c.steps),
+                        channel == Channel::Terminal ? c.results : "");
+    tally += outcome.cuts;
+    for (const std::string &failure : outcome.failures) {
+        ADD_FAILURE() << failure;
+    }
+}
+
+class AtEveryByte : public testing::TestWithParam<Case> {};
+
+TEST_P(AtEveryByte, ThroughAPipe) {
+    sweep(Channel::BurstPipe, GetParam(), pipeCuts);
+}
+TEST_P(AtEveryByte, OnATerminal) {
+    sweep(Channel::Terminal, GetParam(), terminalCuts);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndOfInput, AtEveryByte,
+                         testing::ValuesIn(kConsoleCases), nameOf);
 #endif
 
 #if defined(PLORN_CALCULATOR_PATH)

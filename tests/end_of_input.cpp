@@ -1,0 +1,147 @@
+#include "end_of_input.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace plorn_test {
+namespace {
+
+std::string nameOfCall(const std::string &call) {
+    return call.substr(0, call.find(':'));
+}
+
+std::vector<std::string> reportLines(const std::string &errors) {
+    std::istringstream lines(errors);
+    std::string line;
+    std::vector<std::string> report;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind("@ ", 0) == 0) {
+            report.push_back(line);
+        }
+    }
+    return report;
+}
+
+std::string joined(const std::vector<std::string> &lines) {
+    std::string text;
+    for (const std::string &line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string shown(const std::string &text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return "\"" + out + "\"";
+}
+
+// What is wrong with one run, or nothing.
+std::string check(const std::vector<std::string> &calls, const Transcript &t,
+                  bool inputHasFF, const std::string &expectedReport) {
+    if (!t.failure.empty()) {
+        return t.failure;
+    }
+    if (t.exitCode != 0) {
+        return "exit status " + std::to_string(t.exitCode) + "; stderr " +
+               shown(t.errors);
+    }
+    std::vector<std::string> report = reportLines(t.errors);
+    if (report.size() != calls.size()) {
+        return "expected " + std::to_string(calls.size()) +
+               " reported calls, saw " + shown(joined(report));
+    }
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const std::string name = nameOfCall(calls[i]);
+        const std::string &line = report[i];
+        const std::string head = "@ " + name;
+        if (line.compare(0, head.size(), head) != 0 ||
+            (line.size() > head.size() && line[head.size()] != ' ')) {
+            return "call " + std::to_string(i + 1) + " is " + name +
+                   ", reported " + shown(line);
+        }
+        if (line.find(" overrun") != std::string::npos ||
+            line.find(" unterminated") != std::string::npos) {
+            return "buffer not kept: " + shown(line);
+        }
+        if (!inputHasFF && (name == "getStringV1" || name == "getStringV2") &&
+            line.find("\\xff") != std::string::npos) {
+            return "end of input stored as a character: " + shown(line);
+        }
+    }
+    if (!expectedReport.empty() && joined(report) != expectedReport) {
+        return "expected the report " + shown(expectedReport) + ", saw " +
+               shown(joined(report));
+    }
+    return {};
+}
+
+} // namespace
+
+SweepOutcome sweepEndOfInput(Channel channel,
+                             const std::vector<std::string> &calls,
+                             const std::string &input,
+                             const std::string &fullReport) {
+    std::vector<std::string> argv = {PLORN_HOST_PATH};
+    if (channel != Channel::Terminal) {
+        argv.push_back("--unbuffered");
+    }
+    argv.push_back(PLORN_MODULE_PATH);
+    argv.insert(argv.end(), calls.begin(), calls.end());
+    const bool inputHasFF = input.find('\xff') != std::string::npos;
+
+    SweepOutcome outcome;
+    std::mutex lock;
+    std::atomic<size_t> next{0};
+    const size_t cuts = input.size() + 1;
+    auto work = [&] {
+        for (size_t k = next++; k < cuts; k = next++) {
+            std::vector<Step> steps = {type(input.substr(0, k))};
+            if (channel == Channel::Terminal) {
+                // Mid-line, the first end of file delivers the unfinished
+                // line and the second is read as end of input.
+                steps.push_back(endOfInput());
+            }
+            Transcript t = converse(channel, argv, steps);
+            std::string problem =
+                check(calls, t, inputHasFF, k + 1 == cuts ? fullReport : "");
+            std::lock_guard<std::mutex> guard(lock);
+            ++outcome.cuts;
+            if (!problem.empty()) {
+                outcome.failures.push_back(
+                    "cut after " + std::to_string(k) + " bytes " +
+                    shown(input.substr(0, k)) + ": " + problem);
+            }
+        }
+    };
+    // The runs are independent programs, mostly starting up and waiting.
+    unsigned workers = std::max(4u, 2 * std::thread::hardware_concurrency());
+    workers = std::min<unsigned>(workers, static_cast<unsigned>(cuts));
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < workers; ++i) {
+        pool.emplace_back(work);
+    }
+    for (std::thread &thread : pool) {
+        thread.join();
+    }
+    std::sort(outcome.failures.begin(), outcome.failures.end());
+    return outcome;
+}
+
+} // namespace plorn_test
