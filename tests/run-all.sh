@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs every test: the native build, then the Windows build under Wine.
+# Runs every test: the native build, the Windows build under Wine, the
+# sanitizer builds and the fuzz target.
 # Debian packages the tests need and the machine lacks are installed first
 # when this runs as root or sudo can install them; otherwise they are named.
 set -eu
@@ -32,3 +33,8 @@ fi
 
 cmake --workflow --preset default
 cmake --workflow --preset windows
+# The native suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the threads test under ThreadSanitizer, then a bounded fuzz run.
+cmake --workflow --preset asan
+cmake --workflow --preset tsan
+(cd fuzz && cmake --workflow --preset fuzz)
