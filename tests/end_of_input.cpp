@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -52,6 +53,41 @@ std::string shown(const std::string &text) {
     return "\"" + out + "\"";
 }
 
+// What a call prints, given the line it reported: its prompt, the count
+// and item prompts of getArrayOfInts for the count it returned, a string
+// sort's completion line. The host's own calls print nothing.
+std::string printedBy(const std::string &call, const std::string &reported) {
+    const std::string name = nameOfCall(call);
+    const std::string arg = call.find(':') == std::string::npos
+                                ? ""
+                                : call.substr(call.find(':') + 1);
+    if (name == "getInt" || name == "getFloat" || name == "getChar" ||
+        name == "getStringV1") {
+        return arg;
+    }
+    if (name == "getStringV2") {
+        return arg.substr(arg.find(':') + 1);
+    }
+    if (name == "getExpressionV1" || name == "getExpressionV2") {
+        return "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ";
+    }
+    if (name == "getArrayOfInts") {
+        std::string printed = "Dose plithos stoixeiwn (max=" + arg + "):";
+        int count = std::atoi(reported.c_str() + reported.find("-> ") + 3);
+        for (int i = 1; i <= count; ++i) {
+            printed += "Dose " + std::to_string(i) + " item:";
+        }
+        return printed;
+    }
+    if (name == "sortStringArrayInc") {
+        return "incremental_sort completed\n";
+    }
+    if (name == "sortStringArrayDec") {
+        return "decremental_sort completed \n";
+    }
+    return {};
+}
+
 // What is wrong with one run, or nothing.
 std::string check(const std::vector<std::string> &calls, const Transcript &t,
                   bool inputHasFF, const std::string &expectedReport) {
@@ -67,6 +103,7 @@ std::string check(const std::vector<std::string> &calls, const Transcript &t,
         return "expected " + std::to_string(calls.size()) +
                " reported calls, saw " + shown(joined(report));
     }
+    std::string printed;
     for (size_t i = 0; i < calls.size(); ++i) {
         const std::string name = nameOfCall(calls[i]);
         const std::string &line = report[i];
@@ -84,6 +121,11 @@ std::string check(const std::vector<std::string> &calls, const Transcript &t,
             line.find("\\xff") != std::string::npos) {
             return "end of input stored as a character: " + shown(line);
         }
+        printed += printedBy(calls[i], line);
+    }
+    if (textOf(t.output) != printed) {
+        return "expected the output " + shown(printed) + ", saw " +
+               shown(textOf(t.output));
     }
     if (!expectedReport.empty() && joined(report) != expectedReport) {
         return "expected the report " + shown(expectedReport) + ", saw " +

@@ -19,7 +19,8 @@ struct SweepOutcome {
 // Runs plorn_host with `calls` on every cut of `input` through `channel`
 // (Channel::Terminal or Channel::BurstPipe), several cuts at a time, and
 // checks each run: the host ends, with exit status 0, within a bounded wait;
-// every call returned (its report has one "@" line per call, in order); no
+// every call returned (its report has one "@" line per call, in order) and
+// printed exactly its prompts, byte for byte; no
 // string the library stored holds the byte 0xFF (end of input narrowed to a
 // char) when the input has none; no buffer was overrun or left without its
 // NUL. When `fullReport` is not empty, the run on the whole input must
