@@ -17,6 +17,10 @@
  * delivers one line per read, so a discard drops the rest of the current
  * line. A pipe or a file is read a buffer-load at a time, so there a discard
  * drops whatever that load still holds, which may span several lines.
+ * Like each stream operation of the C runtime, a discard is atomic with
+ * respect to the stream: host threads may use standard input while a
+ * reading operation runs on another (reads and prompts then interleave;
+ * serialising them is the host's business), and the stream stays sound.
  *
  * Nothing is validated or reported: input that does not convert is neither
  * signalled nor consumed.
