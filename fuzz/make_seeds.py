@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the fuzz target's seed corpus from the console test cases.
 
-Each console and burst case of tests/console_test.cpp (its calls and the lines it types)
-becomes one seed in the fuzz target's input layout: the number of
-operations, an operation selector and parameter per call, then everything
-the case types as standard input. Calls the fuzz target does not make (the
+Each console, burst, typed-ahead and end-of-input case of
+tests/console_test.cpp (its calls and the lines it types) becomes one seed
+in the fuzz target's input layout: the number of operations, an operation
+selector and parameter per call, then everything the case types as
+standard input. Calls the fuzz target does not make (the
 host's own reads, sorts, unloading) are left out.
 
 Usage: fuzz/make_seeds.py [CORPUS-DIR]   (default: fuzz/corpus)
@@ -153,7 +154,9 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     source = (ROOT / "tests" / "console_test.cpp").read_text()
     written = 0
-    for table, prefix in (("kConsoleCases", ""), ("kBurstCases", "Burst")):
+    for table, prefix in (("kConsoleCases", ""), ("kBurstCases", "Burst"),
+                          ("kTypedAheadCases", "TypedAhead"),
+                          ("kEndOfInputCases", "EndOfInput")):
         for name, calls, steps, _results in cases(source, table):
             data = seed(calls, steps)
             if data is not None:

@@ -700,8 +700,8 @@ INSTANTIATE_TEST_SUITE_P(Screen, OnConsoleScreen,
 
 #endif
 
-#if !defined(_WIN32)
-// ---- End of input after every byte of each console case's input ----------
+#if !defined(_WIN32) && !defined(PLORN_WINE_PATH)
+// ---- End of input after every byte of each case's input ------------------
 
 // Everything a conversation types, end to end.
 std::string typedBy(const std::vector<Step> &steps) {
@@ -730,19 +730,37 @@ class CutTally : public testing::Environment {
 testing::Environment *const kCutTally =
     testing::AddGlobalTestEnvironment(new CutTally);
 
+// Whether nothing is typed after an end of input, so that the uncut input
+// followed by end of input is the case's own conversation.
+bool endsOnlyAtTheEnd(const std::vector<Step> &steps) {
+    bool ended = false;
+    for (const Step &step : steps) {
+        if (step.kind == Step::EndOfInput) {
+            ended = true;
+        } else if (step.kind == Step::Type && ended) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void sweep(Channel channel, const Case &c, std::atomic<int> &tally) {
     // On a terminal the whole input, typed ahead, is still delivered one
     // line per read, so the uncut run must give the case's own results.
-    SweepOutcome outcome =
-        sweepEndOfInput(channel, c.calls, typedBy(c.steps),
-                        channel == Channel::Terminal ? c.results : "");
+    const bool whole =
+        channel == Channel::Terminal && endsOnlyAtTheEnd(c.steps);
+    SweepOutcome outcome = sweepEndOfInput(channel, c.calls, typedBy(c.steps),
+                                           whole ? c.results : "");
     tally += outcome.cuts;
     for (const std::string &failure : outcome.failures) {
         ADD_FAILURE() << failure;
     }
 }
 
+// The cases a person types at a console: cut through a pipe and on a
+// terminal. The cases of piped input: cut through a pipe.
 class AtEveryByte : public testing::TestWithParam<Case> {};
+class AtEveryByteOfAPipe : public testing::TestWithParam<Case> {};
 
 TEST_P(AtEveryByte, ThroughAPipe) {
     sweep(Channel::BurstPipe, GetParam(), pipeCuts);
@@ -750,9 +768,22 @@ TEST_P(AtEveryByte, ThroughAPipe) {
 TEST_P(AtEveryByte, OnATerminal) {
     sweep(Channel::Terminal, GetParam(), terminalCuts);
 }
+TEST_P(AtEveryByteOfAPipe, ThroughAPipe) {
+    sweep(Channel::BurstPipe, GetParam(), pipeCuts);
+}
 
+INSTANTIATE_TEST_SUITE_P(Console, AtEveryByte, testing::ValuesIn(kConsoleCases),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(TypedAhead, AtEveryByte,
+                         testing::ValuesIn(kTypedAheadCases), nameOf);
 INSTANTIATE_TEST_SUITE_P(EndOfInput, AtEveryByte,
-                         testing::ValuesIn(kConsoleCases), nameOf);
+                         testing::ValuesIn(kEndOfInputCases), nameOf);
+INSTANTIATE_TEST_SUITE_P(Burst, AtEveryByteOfAPipe,
+                         testing::ValuesIn(kBurstCases), nameOf);
+INSTANTIATE_TEST_SUITE_P(ControlZ, AtEveryByteOfAPipe,
+                         testing::ValuesIn(kControlZCases), nameOf);
+INSTANTIATE_TEST_SUITE_P(CarriageReturn, AtEveryByteOfAPipe,
+                         testing::ValuesIn(kCarriageReturnCases), nameOf);
 #endif
 
 #if defined(PLORN_CALCULATOR_PATH)
