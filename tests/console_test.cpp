@@ -74,6 +74,14 @@ const std::vector<Case> kConsoleCases = {
      {"getInt:n? "},
      {expect("n? "), endOfInput()},
      "@ getInt -> 0\n"},
+    {"GetFloatLeavesTheRestOfTheLinePending",
+     {"getFloat:f? ", "hostLine"},
+     {expect("f? "), type("2.5 rest\n")},
+     "@ getFloat -> 2.5\n@ hostLine -> \" rest\\n\"\n"},
+    {"GetFloatAtEndOfInputReturnsZero",
+     {"getFloat:f? "},
+     {expect("f? "), endOfInput()},
+     "@ getFloat -> 0\n"},
 
     // getChar: discards before and after.
     {"GetCharTakesTheFirstCharacterAndDropsTheLine",
@@ -96,6 +104,22 @@ const std::vector<Case> kConsoleCases = {
      {"getInt:100%d", "getInt:", "getChar:%s%n%%"},
      {expect("100%d"), type("1\n"), type("2\n"), expect("%s%n%%"), type("x\n")},
      "@ getInt -> 1\n@ getInt -> 2\n@ getChar -> 'x'\n"},
+    {"EveryReaderPrintsItsPromptVerbatim",
+     {"getFloat:%% f? ", "getStringV1:%% w? ", "getStringV2:10:%% s? "},
+     {expect("%% f? "), type("1.5\n"), expect("%% w? "), type("word\n"),
+      expect("%% s? "), type("line\n")},
+     "@ getFloat -> 1.5\n@ getStringV1 -> \"word\"\n"
+     "@ getStringV2 -> \"line\"\n"},
+    // A null prompt prints nothing; each visible prompt shows that nothing
+    // came before it.
+    {"NullPromptsPrintNothing",
+     {"getChar", "getInt:a? ", "getInt", "getFloat", "getStringV1",
+      "getInt:b? ", "getStringV2:10"},
+     {type("y\n"), expect("a? "), type("7 8 2.5 word\n"), expect("b? "),
+      type("9 rest\n")},
+     "@ getChar -> 'y'\n@ getInt -> 7\n@ getInt -> 8\n@ getFloat -> 2.5\n"
+     "@ getStringV1 -> \"word\"\n@ getInt -> 9\n"
+     "@ getStringV2 -> \" rest\"\n"},
 
     // getStringV1: one word, the rest of the line dropped.
     {"GetStringV1ReadsOneWordAfterBlankLines",
@@ -166,6 +190,13 @@ const std::vector<Case> kConsoleCases = {
      {expect(kCount5), type("3 10 20 30\n"),
       expect(item(1) + item(2) + item(3))},
      "@ getArrayOfInts -> 3 [10 20 30 -99 -99]\n@ hostLine -> \"\\n\"\n"},
+    {"GetArrayOfIntsNumbersItemsPastNine",
+     {"getArrayOfInts:12"},
+     {expect("Dose plithos stoixeiwn (max=12):"),
+      type("12 1 2 3 4 5 6 7 8 9 10 11 12\n"),
+      expect(item(1) + item(2) + item(3) + item(4) + item(5) + item(6) +
+             item(7) + item(8) + item(9) + item(10) + item(11) + item(12))},
+     "@ getArrayOfInts -> 12 [1 2 3 4 5 6 7 8 9 10 11 12]\n"},
     {"GetArrayOfIntsWithCountZeroAsksForNothing",
      {"getArrayOfInts:5"},
      {expect(kCount5), type("0\n")},
@@ -257,6 +288,10 @@ const std::vector<Case> kConsoleCases = {
       type("Q\n"), expect(kExpression), type("quit\n")},
      "@ getExpressionV2 -> '+' 1 0 0 0\n@ getExpressionV2 -> 'Q' 0 0 0 0\n"
      "@ getExpressionV2 -> 'q' 0 0 0 0\n@ hostLine -> \"uit\\n\"\n"},
+    {"ExpressionRecordDropsTheRestOfTheLine",
+     {"getExpressionV2", "getInt:n? "},
+     {expect(kExpression), type("+ 1/4 2/4 7\n"), expect("n? "), type("8\n")},
+     "@ getExpressionV2 -> '+' 1 4 2 4\n@ getInt -> 8\n"},
     {"ExpressionRecordAtEndOfInput",
      {"getExpressionV2"},
      {expect(kExpression), endOfInput()},
@@ -272,6 +307,20 @@ const std::vector<Case> kConsoleCases = {
      "@ sortStringArrayInc -> \"app\" \"apple\" \"pear\"\n"
      "@ sortStringArrayDec -> \"pear\" \"apple\" \"app\"\n"
      "@ sortStringArrayInc ->\n@ sortStringArrayDec ->\n"},
+    // The sorts and comparators never touch standard input: what getInt
+    // left is still there for the host.
+    {"SortsAndComparatorsLeaveStandardInputAlone",
+     {"getInt:n? ", "sortIntArrayInc:3,-1,2", "sortIntArrayDec:3,-1,2",
+      "sortStringArrayInc:8:pear,app", "sortStringArrayDec:8:app,pear",
+      "compIntInc:1,2", "compIntDec:1,2", "compare4inc:a,b", "compare4dec:a,b",
+      "hostLine"},
+     {expect("n? "), type("5 rest\n"),
+      expect("incremental_sort completed\ndecremental_sort completed \n")},
+     "@ getInt -> 5\n@ sortIntArrayInc -> -1 2 3\n"
+     "@ sortIntArrayDec -> 3 2 -1\n@ sortStringArrayInc -> \"app\" \"pear\"\n"
+     "@ sortStringArrayDec -> \"pear\" \"app\"\n@ compIntInc -> -1\n"
+     "@ compIntDec -> 1\n@ compare4inc -> -1\n@ compare4dec -> 1\n"
+     "@ hostLine -> \" rest\\n\"\n"},
 
     // The module itself.
     {"LoadingAndUnloadingPrintsAndReadsNothing",
@@ -298,6 +347,10 @@ const std::vector<Case> kBurstCases = {
     {"GetStringV2DropsEverythingBuffered",
      {"getStringV2:4:s? ", "hostRest"},
      {type("abcdef\nxyz\n"), expect("s? ")},
+     "@ getStringV2 -> \"abc\"\n@ hostRest -> \"\"\n"},
+    {"GetStringV2DropsEverythingBufferedAfterItsNewline",
+     {"getStringV2:10:s? ", "hostRest"},
+     {type("abc\nxyz\n"), expect("s? ")},
      "@ getStringV2 -> \"abc\"\n@ hostRest -> \"\"\n"},
     {"GetStringV2WithoutANewlineKeepsWhatItRead",
      {"getStringV2:10:s? "},

@@ -9,11 +9,16 @@
  *   getStringV2:SIZE:PROMPT  getArrayOfInts:MAX
  *   getExpressionV1  getExpressionV2
  *   sortStringArrayInc:WIDTH:ROW,ROW,...  sortStringArrayDec:WIDTH:ROW,...
+ *   sortIntArrayInc:N,N,...  sortIntArrayDec:N,N,...
+ *   compIntInc:A,B  compIntDec:A,B  compare4inc:A,B  compare4dec:A,B
  *   hostLine   the host reads one line of what stdin holds, with getchar
  *   hostRest   the host reads what stdin holds up to end of input
  *   rawRest    the host reads file descriptor 0 directly up to end of input,
  *              so that anything a stream buffered earlier is missed
  *   unload     the module is unloaded
+ *
+ * A call named without its prompt (getInt, getStringV2:SIZE) passes a null
+ * prompt. The comparators report the sign of their result.
  *
  * Whatever the library prints reaches stdout untouched. Each call's outcome
  * goes to stderr as one line "@ CALL -> RESULT", with strings and characters
@@ -256,8 +261,27 @@ static void sortStrings(const Exports *e, int ascending, const char *layout) {
     }
 }
 
+static int signOf(int v) { return (v > 0) - (v < 0); }
+
+/* Sorts the comma-separated ints of `list` and reports them in their new
+ * order. */
+static void sortInts(void (*sort)(int *, int), const char *list) {
+    int values[kMaxItems];
+    int count = 0, i;
+    while (*list != '\0' && count < kMaxItems) {
+        values[count++] = atoi(list);
+        list += strcspn(list, ",");
+        list += *list == ',';
+    }
+    sort(values, count);
+    for (i = 0; i < count; ++i) {
+        fprintf(stderr, " %d", values[i]);
+    }
+}
+
 static void runCall(const Exports *e, const char *call) {
     const char *arg = strchr(call, ':');
+    const char *prompt;
     size_t nameLength = arg ? (size_t)(arg - call) : strlen(call);
     char name[32];
     if (nameLength >= sizeof name) {
@@ -265,21 +289,23 @@ static void runCall(const Exports *e, const char *call) {
     }
     memcpy(name, call, nameLength);
     name[nameLength] = '\0';
+    /* No argument at all: the prompt is a null pointer. */
+    prompt = arg ? arg + 1 : NULL;
     arg = arg ? arg + 1 : "";
 
     fprintf(stderr, "@ %s ->", name);
     if (strcmp(name, "getInt") == 0) {
-        fprintf(stderr, " %d", e->getInt(arg));
+        fprintf(stderr, " %d", e->getInt(prompt));
     } else if (strcmp(name, "getFloat") == 0) {
-        fprintf(stderr, " %.9g", (double)e->getFloat(arg));
+        fprintf(stderr, " %.9g", (double)e->getFloat(prompt));
     } else if (strcmp(name, "getChar") == 0) {
         fputc(' ', stderr);
-        putChar(e->getChar(arg));
+        putChar(e->getChar(prompt));
     } else if (strcmp(name, "getStringV1") == 0) {
         char *buffer = newBlock(PLORN_WORD_CAPACITY, 1);
         memset(buffer, kMarker, roomOf(PLORN_WORD_CAPACITY));
         memcpy(buffer, "old", 4);
-        e->getStringV1(arg, buffer);
+        e->getStringV1(prompt, buffer);
         fputc(' ', stderr);
         putGuarded(buffer, PLORN_WORD_CAPACITY);
         free(buffer);
@@ -287,9 +313,9 @@ static void runCall(const Exports *e, const char *call) {
         int size = atoi(arg);
         size_t bound = size > 0 ? (size_t)size : 0;
         char *buffer = newBlock(bound, 1);
-        const char *prompt = strchr(arg, ':');
+        prompt = strchr(arg, ':');
         memset(buffer, kMarker, roomOf(bound));
-        e->getStringV2(prompt ? prompt + 1 : "", buffer, size);
+        e->getStringV2(prompt ? prompt + 1 : NULL, buffer, size);
         if (bound == 0 && isUntouched(buffer)) {
             fputs(" untouched", stderr);
         } else {
@@ -335,6 +361,30 @@ static void runCall(const Exports *e, const char *call) {
         sortStrings(e, 1, arg);
     } else if (strcmp(name, "sortStringArrayDec") == 0) {
         sortStrings(e, 0, arg);
+    } else if (strcmp(name, "sortIntArrayInc") == 0) {
+        sortInts(e->sortIntArrayInc, arg);
+    } else if (strcmp(name, "sortIntArrayDec") == 0) {
+        sortInts(e->sortIntArrayDec, arg);
+    } else if (strcmp(name, "compIntInc") == 0 ||
+               strcmp(name, "compIntDec") == 0) {
+        const char *second = strchr(arg, ',');
+        int a = atoi(arg), b = second ? atoi(second + 1) : 0;
+        int (*compare)(const void *, const void *) =
+            strcmp(name, "compIntInc") == 0 ? e->compIntInc : e->compIntDec;
+        fprintf(stderr, " %d", signOf(compare(&a, &b)));
+    } else if (strcmp(name, "compare4inc") == 0 ||
+               strcmp(name, "compare4dec") == 0) {
+        char a[kGuardedSize];
+        const char *b = strchr(arg, ',');
+        size_t length = b ? (size_t)(b - arg) : strlen(arg);
+        int (*compare)(const void *, const void *) =
+            strcmp(name, "compare4inc") == 0 ? e->compare4inc : e->compare4dec;
+        if (length >= sizeof a) {
+            length = sizeof a - 1;
+        }
+        memcpy(a, arg, length);
+        a[length] = '\0';
+        fprintf(stderr, " %d", signOf(compare(a, b ? b + 1 : "")));
     } else if (strcmp(name, "hostLine") == 0) {
         fputc(' ', stderr);
         hostRead(0);
