@@ -578,6 +578,118 @@ const std::vector<Case> kControlZCases = {
 #endif
 };
 
+// ---- Numbers and junk: the C runtime's own conversions --------------------
+//
+// Out-of-range numbers, numbers cut short, the float forms beyond decimals,
+// and the byte 0xFF, whose char value is that of end of input. Where glibc
+// and msvcrt.dll differ, a case gives both results.
+
+std::string byRuntime(const std::string &glibc, const std::string &msvcrt) {
+#if defined(_WIN32)
+    (void)glibc;
+    return msvcrt;
+#else
+    (void)msvcrt;
+    return glibc;
+#endif
+}
+
+const std::string k30Digits(30, '9');
+
+// getFloat on one line, then the host reads what the conversion left of it.
+Case floatRead(const char *name, const std::string &line,
+               const std::string &value, const std::string &left) {
+    return {name,
+            {"getFloat:f? ", "hostLine"},
+            {expect("f? "), type(line + "\n")},
+            "@ getFloat -> " + value + "\n@ hostLine -> \"" + left + "\\n\"\n"};
+}
+
+const std::vector<Case> kNumberCases = {
+    // msvcrt.dll keeps an integer modulo 2^32; glibc does so within a 64-bit
+    // long and saturates beyond, which leaves -1 or 0 in an int. All the
+    // digits are consumed either way.
+    {"IntegersOutOfRange",
+     {"getInt:a? ", "getInt:b? ", "getInt:c? ", "getInt:d? ", "getInt:e? ",
+      "hostLine"},
+     {expect("a? "),
+      type("2147483648 -2147483649 4294967299 " + k30Digits + " -" + k30Digits +
+           "\n"),
+      expect("b? c? d? e? ")},
+     "@ getInt -> -2147483648\n@ getInt -> 2147483647\n@ getInt -> 3\n"
+     "@ getInt -> " +
+         byRuntime("-1", "1073741823") + "\n@ getInt -> " +
+         byRuntime("0", "-1073741823") + "\n@ hostLine -> \"\\n\"\n"},
+    {"ACountThatWrapsIsStillCappedAtMax",
+     {"getArrayOfInts:5", "hostLine"},
+     {expect(kCount5), type("4294967306 1 2 3 4 5 6\n"),
+      expect(item(1) + item(2) + item(3) + item(4) + item(5))},
+     "@ getArrayOfInts -> 5 [1 2 3 4 5]\n@ hostLine -> \" 6\\n\"\n"},
+    {"ACountThatWrapsBelowZeroAsksForNothing",
+     {"getArrayOfInts:5", "hostLine"},
+     {expect(kCount5), type("2147483648 1\n")},
+     "@ getArrayOfInts -> -2147483648 [-99 -99 -99 -99 -99]\n"
+     "@ hostLine -> \" 1\\n\"\n"},
+    {"AHugeCountNeverAsksForMoreThanMax",
+     {"getArrayOfInts:5", "hostLine"},
+     {expect(kCount5), type(k30Digits + " 1 2 3 4 5 6\n"),
+      expect(byRuntime("", item(1) + item(2) + item(3) + item(4) + item(5)))},
+     byRuntime("@ getArrayOfInts -> -1 [-99 -99 -99 -99 -99]\n"
+               "@ hostLine -> \" 1 2 3 4 5 6\\n\"\n",
+               "@ getArrayOfInts -> 5 [1 2 3 4 5]\n@ hostLine -> \" 6\\n\"\n")},
+
+    // A failed conversion may still consume what it matched: getInt takes a
+    // lone sign; getFloat takes what glibc matched, or on msvcrt.dll that and
+    // the character that broke the match.
+    {"ALoneSignIsConsumedByGetInt",
+     {"getInt:a? ", "hostLine", "getInt:b? ", "hostLine"},
+     {expect("a? "), type("-x\n"), expect("b? "), type("+ 5\n")},
+     "@ getInt -> 0\n@ hostLine -> \"x\\n\"\n@ getInt -> 0\n"
+     "@ hostLine -> \" 5\\n\"\n"},
+    floatRead("ALoneSignBeforeAFloat", "-x tail", "0",
+              byRuntime("x tail", " tail")),
+    floatRead("APointWithoutDigits", ".x tail", "0",
+              byRuntime("x tail", " tail")),
+    floatRead("AnUnfinishedInfinity", "in tail", "0",
+              byRuntime("tail", "in tail")),
+    floatRead("AnExponentWithoutDigits", "1e+x tail", byRuntime("1", "0"),
+              byRuntime("x tail", " tail")),
+
+    // glibc reads hexadecimal floats, infinities and NaNs; msvcrt.dll none.
+    floatRead("AHexadecimalFloat", "0x1p3 tail", byRuntime("8", "0"),
+              byRuntime(" tail", "x1p3 tail")),
+    floatRead("Infinity", "inf tail", byRuntime("inf", "0"),
+              byRuntime(" tail", "inf tail")),
+    floatRead("NegativeInfinity", "-INFINITY tail", byRuntime("-inf", "0"),
+              byRuntime(" tail", "NFINITY tail")),
+    floatRead("NotANumber", "nan tail", byRuntime("nan", "0"),
+              byRuntime(" tail", "nan tail")),
+    floatRead("AFloatTooLargeIsInfinite", "-1e40 tail", "-inf", " tail"),
+    floatRead("AFloatTooSmallIsZero", "1e-50 tail", "0", " tail"),
+
+    // The byte 0xFF narrowed to a char is -1, as end of input is.
+    {"A0xFFByteFromGetCharLooksLikeEndOfInput",
+     {"getChar:c? ", "getChar:d? "},
+     {expect("c? "), type("\xff tail\n"), expect("d? "), endOfInput()},
+     "@ getChar -> '\\xff'\n@ getChar -> '\\xff'\n"},
+    {"A0xFFOperatorIsToldFromEndOfInputByTheStatus",
+     {"getExpressionV1", "getExpressionV1"},
+     {expect(kExpression), type("\xff 1/2 1/3\n"), expect(kExpression),
+      endOfInput()},
+     "@ getExpressionV1 -> 1 '\\xff' 1 2 1 3\n"
+     "@ getExpressionV1 -> 0 '\\xff' -99 -99 -99 -99\n"},
+    {"A0xFFOperatorInARecordCanLookLikeEndOfInput",
+     {"getExpressionV2", "getExpressionV2"},
+     {expect(kExpression), type("\xffx\n"), expect(kExpression), endOfInput()},
+     "@ getExpressionV2 -> '\\xff' 0 0 0 0\n"
+     "@ getExpressionV2 -> '\\xff' 0 0 0 0\n"},
+    {"GetStringV2Stores0xFFBytes",
+     {"getStringV2:10:s? "},
+     {expect("s? "), type("a\xff"
+                          "b\n")},
+     "@ getStringV2 -> \"a\\xffb\"\n"},
+};
+
 // The host's report: the "@ " lines of its standard error, whatever else a
 // runtime or emulator printed there.
 std::string reportOf(const std::string &errors) {
@@ -688,6 +800,10 @@ INSTANTIATE_TEST_SUITE_P(CarriageReturn, CrLfOnPacedPipe,
                          testing::ValuesIn(kCarriageReturnCases), nameOf);
 INSTANTIATE_TEST_SUITE_P(Burst, CrLfOnBurstPipe,
                          testing::ValuesIn(withCrLf(kBurstCases)), nameOf);
+INSTANTIATE_TEST_SUITE_P(Numbers, OnTerminal, testing::ValuesIn(kNumberCases),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Numbers, OnPacedPipe, testing::ValuesIn(kNumberCases),
+                         nameOf);
 
 #if !defined(_WIN32)
 // On Linux a prompt shows before a read only when standard input is a
