@@ -9,8 +9,9 @@
  * read, of this library or of the host.
  *
  * Prompts are written verbatim (a '%' is printed, never interpreted), with no
- * newline added. The library never flushes standard output: on a terminal the
- * C runtime shows a pending prompt before a read waits.
+ * newline added; a null prompt prints nothing. The library never flushes
+ * standard output: on a terminal the C runtime shows a pending prompt before
+ * a read waits.
  *
  * "Discarding pending input" drops what standard input has buffered and not
  * yet delivered; it never reads from the device and never waits. A console
@@ -58,6 +59,36 @@
  *   console under Wine, Ctrl-Z Enter does the same: characters typed before
  *   the Ctrl-Z on that line are delivered, and every later read meets end
  *   of input. A console of real Windows may differ after Ctrl-Z Enter.
+ *
+ * Numbers are converted by the C runtime's scanf ("%d", "%f"), and where the
+ * C standard leaves the result open the runtimes differ. On Windows that is
+ * msvcrt.dll; the figures below are what the tests pin on glibc and on the
+ * msvcrt.dll of Wine, which Microsoft's may not match in every corner.
+ * - An integer outside the range of int consumes all its digits. msvcrt.dll
+ *   keeps it modulo 2^32: "2147483648" reads -2147483648, "-2147483649"
+ *   2147483647, "4294967299" 3, and thirty 9s 1073741823. glibc does the
+ *   same within the range of a 64-bit long and saturates beyond it, so a
+ *   longer positive number reads -1 and a longer negative one 0.
+ *   getArrayOfInts caps whatever count results at max: a count that wraps
+ *   never asks for more than max items, and one that wraps below zero asks
+ *   for none and is returned as it is.
+ * - A conversion that fails may still consume what it matched. getInt
+ *   takes a lone sign ("-x" leaves "x" pending). getFloat fails on "-",
+ *   "." and "1e+" without digits; glibc consumes what it matched and reads
+ *   "1e+x" as 1, msvcrt.dll also consumes the character that broke the
+ *   match and stores nothing ("1e+x" reads 0, the x is gone). On "in"
+ *   glibc consumes it and the character after it; msvcrt.dll leaves it.
+ * - getFloat on glibc reads hexadecimal floats ("0x1p3" is 8), "inf",
+ *   "infinity" and "nan" in any case; msvcrt.dll reads none of them: "0x1p3"
+ *   reads 0 and leaves "x1p3" pending, "inf" and "nan" read 0 and stay
+ *   pending. On both a float too large reads as infinity, one too small as
+ *   0. A result that does not convert is 0 on both.
+ * - A char cannot tell the byte 0xFF from end of input: both are -1. So
+ *   getChar returns -1 for either, and an operator byte 0xFF is -1 in *op
+ *   or in the record's op. getExpressionV1's result tells them apart (1 for
+ *   the byte, 0 at end of input); getExpressionV2's record may not, since
+ *   fields that input did not reach are 0 either way. getStringV2 stores a
+ *   0xFF byte like any other.
  */
 #ifndef PLORN_H
 #define PLORN_H
@@ -124,7 +155,9 @@ typedef struct Expression {
  * normally the newline, and the rest of its line stay pending.
  * Returns the number, or 0 when nothing converts (junk, which stays pending
  * and fails every later getInt or getFloat the same way until something
- * consumes it, or end of input). A null prompt prints nothing. */
+ * consumes it, or end of input). An integer out of range reads as the C
+ * runtime makes it (see the top of this file). A null prompt prints
+ * nothing. */
 PLORN_API int getInt(const char *prompt);
 
 /* As getInt, for a decimal floating-point number. Returns 0 when nothing
@@ -134,7 +167,7 @@ PLORN_API float getFloat(const char *prompt);
 /* Discards pending input, prints prompt, reads one character, whatever it is
  * (on an empty line, the newline itself), then discards pending input again,
  * so nothing stays pending. Returns the character, or -1 (EOF narrowed to a
- * char) at end of input. */
+ * char) at end of input; the byte 0xFF also returns -1. */
 PLORN_API char getChar(const char *prompt);
 
 /* Prints prompt, passes over white space (blank lines included), reads one
@@ -173,7 +206,8 @@ PLORN_API int getArrayOfInts(int *values, int max);
  * integer; the '/' must follow a numerator at once) into *num1, *den1, *num2
  * and *den2, discards pending input and returns 1. Reading stops at the first
  * character that does not fit; the variables not reached keep their values.
- * At end of input, *op is -1 and it returns 0, so a loop until 0 ends. */
+ * At end of input, *op is -1 and it returns 0, so a loop until 0 ends; an
+ * operator byte 0xFF is -1 in *op as well, but it returns 1. */
 PLORN_API int getExpressionV1(char *op, int *num1, int *den1, int *num2,
                               int *den2);
 
