@@ -81,18 +81,29 @@ class PosixProcess : public Process {
         if (pipe2(err, O_CLOEXEC) != 0) {
             return;
         }
+        errors_ = err[0];
         int childIn = -1, childOut = -1, childErr = err[1];
         int controlling = -1; // the terminal the child makes its own
+        // When the program cannot be started, the child's ends are closed
+        // here and ours by the destructor.
+        auto abandon = [&] { closeEach({childIn, childOut, childErr}); };
         if (console_) {
             if (!openConsoleTerminal(channel == Channel::ConsoleScreen, childIn,
                                      childOut)) {
+                abandon();
                 return;
             }
             controlling = childIn;
         } else if (channel == Channel::PacedPipeToTerminal) {
             int in[2], master = -1, slave = -1;
-            if (pipe2(in, O_CLOEXEC) != 0 ||
-                openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+            if (pipe2(in, O_CLOEXEC) != 0) {
+                abandon();
+                return;
+            }
+            input_ = in[1];
+            childIn = in[0];
+            if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+                abandon();
                 return;
             }
             termios mode{};
@@ -102,13 +113,12 @@ class PosixProcess : public Process {
             tcsetattr(slave, TCSANOW, &mode);
             setCloseOnExec(master);
             setCloseOnExec(slave);
-            input_ = in[1];
-            childIn = in[0];
             output_ = master;
             childOut = childErr = controlling = slave;
         } else if (terminal_) {
             int master = -1, slave = -1;
             if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+                abandon();
                 return;
             }
             // Canonical input without echo: each read gets one line, and
@@ -125,7 +135,13 @@ class PosixProcess : public Process {
             childIn = childOut = controlling = slave;
         } else {
             int in[2], out[2];
-            if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+            if (pipe2(in, O_CLOEXEC) != 0) {
+                abandon();
+                return;
+            }
+            if (pipe2(out, O_CLOEXEC) != 0) {
+                closeEach({in[0], in[1]});
+                abandon();
                 return;
             }
             if (channel == Channel::BurstPipe) {
@@ -140,7 +156,6 @@ class PosixProcess : public Process {
             childIn = in[0];
             childOut = out[1];
         }
-        errors_ = err[0];
 
         std::vector<char *> args;
         for (const std::string &arg : argv) {
