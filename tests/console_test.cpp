@@ -639,8 +639,9 @@ const std::vector<Case> kNumberCases = {
                "@ getArrayOfInts -> 5 [1 2 3 4 5]\n@ hostLine -> \" 6\\n\"\n")},
 
     // A failed conversion may still consume what it matched: getInt takes a
-    // lone sign; getFloat takes what glibc matched, or on msvcrt.dll that and
-    // the character that broke the match.
+    // lone sign; getFloat takes what glibc matched (after an unfinished
+    // "inf", the character that broke it too), and on msvcrt.dll what it
+    // matched and the character that broke the match.
     {"ALoneSignIsConsumedByGetInt",
      {"getInt:a? ", "hostLine", "getInt:b? ", "hostLine"},
      {expect("a? "), type("-x\n"), expect("b? "), type("+ 5\n")},
