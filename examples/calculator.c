@@ -10,7 +10,7 @@
 #include <stdio.h>
 
 /* A fraction held exactly as a sign and two magnitudes. With int operands
- * every product of two of them is below 2^62 and every sum of two products
+ * every product of two of them is at most 2^62 and every sum of two products
  * at most 2^63, so each result, reduced or not, fits: nothing overflows and
  * every result is printed exactly. */
 typedef struct Fraction {
@@ -35,7 +35,7 @@ static uint64_t gcd(uint64_t a, uint64_t b) {
     return a;
 }
 
-/* The exact sum of two signed magnitudes, each below 2^63. */
+/* The exact sum of two signed magnitudes, each at most 2^62. */
 static void add(int *negative, uint64_t *sum, int negative1, uint64_t m1,
                 int negative2, uint64_t m2) {
     if (negative1 == negative2) {
