@@ -582,10 +582,12 @@ const std::vector<Case> kControlZCases = {
 //
 // Out-of-range numbers, numbers cut short, the float forms beyond decimals,
 // and the byte 0xFF, whose char value is that of end of input. Where glibc
-// and msvcrt.dll differ, a case gives both results.
+// and msvcrt.dll differ, a case gives both results. (A console takes typed
+// text in its code page, so the 0xFF cases go through terminals and pipes
+// only.)
 
 std::string byRuntime(const std::string &glibc, const std::string &msvcrt) {
-#if defined(_WIN32)
+#if defined(_WIN32) || defined(PLORN_WINDOWS_PROGRAMS)
     (void)glibc;
     return msvcrt;
 #else
@@ -667,8 +669,10 @@ const std::vector<Case> kNumberCases = {
               byRuntime(" tail", "nan tail")),
     floatRead("AFloatTooLargeIsInfinite", "-1e40 tail", "-inf", " tail"),
     floatRead("AFloatTooSmallIsZero", "1e-50 tail", "0", " tail"),
+};
 
-    // The byte 0xFF narrowed to a char is -1, as end of input is.
+// The byte 0xFF narrowed to a char is -1, as end of input is.
+const std::vector<Case> kByteFFCases = {
     {"A0xFFByteFromGetCharLooksLikeEndOfInput",
      {"getChar:c? ", "getChar:d? "},
      {expect("c? "), type("\xff tail\n"), expect("d? "), endOfInput()},
@@ -805,6 +809,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, OnTerminal, testing::ValuesIn(kNumberCases),
                          nameOf);
 INSTANTIATE_TEST_SUITE_P(Numbers, OnPacedPipe, testing::ValuesIn(kNumberCases),
                          nameOf);
+INSTANTIATE_TEST_SUITE_P(ByteFF, OnTerminal, testing::ValuesIn(kByteFFCases),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(ByteFF, OnPacedPipe, testing::ValuesIn(kByteFFCases),
+                         nameOf);
 
 #if !defined(_WIN32)
 // On Linux a prompt shows before a read only when standard input is a
@@ -864,6 +872,8 @@ INSTANTIATE_TEST_SUITE_P(EndOfInput, OnConsole,
 INSTANTIATE_TEST_SUITE_P(Buffer, OnConsole,
                          testing::ValuesIn(kConsoleBufferCases), nameOf);
 INSTANTIATE_TEST_SUITE_P(CodePage, OnConsole, testing::ValuesIn(kCodePageCases),
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Numbers, OnConsole, testing::ValuesIn(kNumberCases),
                          nameOf);
 INSTANTIATE_TEST_SUITE_P(Screen, OnConsoleScreen,
                          testing::ValuesIn(kScreenCases), nameOf);
