@@ -66,7 +66,9 @@ std::string printedBy(const std::string &call, const std::string &reported) {
         return arg;
     }
     if (name == "getStringV2") {
-        return arg.substr(arg.find(':') + 1);
+        // getStringV2:SIZE alone passes a null prompt, which prints nothing.
+        const size_t prompt = arg.find(':');
+        return prompt == std::string::npos ? "" : arg.substr(prompt + 1);
     }
     if (name == "getExpressionV1" || name == "getExpressionV2") {
         return "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ";
