@@ -17,22 +17,7 @@ function(install_into prefix)
     endif()
 endfunction()
 
-# Every file and link under a prefix, relative to it, with "-> target" after
-# a symbolic link.
-function(list_tree prefix var)
-    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${prefix}" "${prefix}/*")
-    set(entries)
-    foreach(file IN LISTS files)
-        if(IS_SYMLINK "${prefix}/${file}")
-            file(READ_SYMLINK "${prefix}/${file}" target)
-            list(APPEND entries "${file} -> ${target}")
-        else()
-            list(APPEND entries "${file}")
-        endif()
-    endforeach()
-    list(SORT entries)
-    set(${var} "${entries}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/list_tree.cmake")
 
 function(expect_tree prefix)
     list_tree("${prefix}" actual)
