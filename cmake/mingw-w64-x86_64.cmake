@@ -20,6 +20,10 @@ find_program(PLORN_WINE NAMES wine64 wine PATHS /usr/lib/wine
              NO_CMAKE_FIND_ROOT_PATH)
 find_program(PLORN_WINESERVER NAMES wineserver64 wineserver
              PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+# Every Windows program runs with the address space laid out without
+# randomization, as do the processes Wine starts for it: a random layout
+# makes one Wine start-up in a few thousand fail (see fixed-layout).
+set(PLORN_FIXED_LAYOUT "${CMAKE_CURRENT_LIST_DIR}/fixed-layout")
 if(PLORN_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${PLORN_WINE}")
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${PLORN_FIXED_LAYOUT};${PLORN_WINE}")
 endif()
