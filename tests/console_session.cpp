@@ -1,6 +1,7 @@
 #include "console_session.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -79,6 +80,7 @@ class PosixProcess : public Process {
         std::signal(SIGPIPE, SIG_IGN);
         int err[2];
         if (pipe2(err, O_CLOEXEC) != 0) {
+            startErrno_ = errno;
             return;
         }
         errors_ = err[0];
@@ -86,7 +88,10 @@ class PosixProcess : public Process {
         int controlling = -1; // the terminal the child makes its own
         // When the program cannot be started, the child's ends are closed
         // here and ours by the destructor.
-        auto abandon = [&] { closeEach({childIn, childOut, childErr}); };
+        auto abandon = [&] {
+            startErrno_ = errno;
+            closeEach({childIn, childOut, childErr});
+        };
         if (console_) {
             if (!openConsoleTerminal(channel == Channel::ConsoleScreen, childIn,
                                      childOut)) {
@@ -163,6 +168,7 @@ class PosixProcess : public Process {
         }
         args.push_back(nullptr);
         pid_ = fork();
+        startErrno_ = pid_ < 0 ? errno : 0;
         if (pid_ == 0) {
             if (controlling >= 0) {
                 setsid();
@@ -184,6 +190,13 @@ class PosixProcess : public Process {
     ~PosixProcess() override { closeEach({input_, output_, errors_, screen_}); }
 
     bool started() const { return pid_ > 0; }
+
+    // Why the program could not be started.
+    std::string startError() const {
+        return startErrno_ != 0
+                   ? std::string(" (") + std::strerror(startErrno_) + ")"
+                   : std::string();
+    }
 
     void write(const std::string &text) override {
         std::string typed = text;
@@ -361,6 +374,7 @@ class PosixProcess : public Process {
     bool terminal_;
     bool console_;
     pid_t pid_ = -1;
+    int startErrno_ = 0;
     int input_ = -1;
     int output_ = -1;
     int errors_ = -1;
@@ -500,6 +514,7 @@ class WindowsProcess : public Process {
         if (!pipe(childIn, input_, room, true) ||
             !pipe(output_, childOut, 0, false) ||
             !pipe(errors_, childErr, 0, false)) {
+            startError_ = GetLastError();
             return;
         }
         if (channel == Channel::BurstPipe) {
@@ -519,6 +534,8 @@ class WindowsProcess : public Process {
                            0, nullptr, nullptr, &startup, &info)) {
             process_ = info.hProcess;
             CloseHandle(info.hThread);
+        } else {
+            startError_ = GetLastError();
         }
         for (HANDLE h : {childIn, childOut, childErr}) {
             CloseHandle(h);
@@ -534,6 +551,11 @@ class WindowsProcess : public Process {
     }
 
     bool started() const { return process_ != nullptr; }
+
+    // Why the program could not be started.
+    std::string startError() const {
+        return " (error " + std::to_string(startError_) + ")";
+    }
 
     void write(const std::string &text) override {
         DWORD written = 0;
@@ -628,6 +650,7 @@ class WindowsProcess : public Process {
     HANDLE output_ = nullptr;
     HANDLE errors_ = nullptr;
     HANDLE process_ = nullptr;
+    DWORD startError_ = 0;
 };
 
 #endif
@@ -682,7 +705,8 @@ Transcript converse(Channel channel, const std::vector<std::string> &argv,
     PosixProcess process(channel, argv, burst);
 #endif
     if (!process.started()) {
-        transcript.failure = "cannot start " + argv.at(0);
+        transcript.failure =
+            "cannot start " + argv.at(0) + process.startError();
         return transcript;
     }
 
