@@ -65,11 +65,11 @@ std::string readFile(const std::string &path) {
     return text.str();
 }
 
-#if !defined(PLORN_WINDOWS_PROGRAMS)
-// The conversation: the expected transcript cut after each prompt, where
-// its answer is typed. Empty when a prompt is not found in order.
-std::vector<Step> stepsOf(const std::string &transcript) {
-    std::vector<Step> steps;
+// The expected transcript cut after each prompt, where its answer is typed:
+// one piece per answer, then the text after the last one. Empty when a
+// prompt is not found in order.
+std::vector<std::string> piecesOf(const std::string &transcript) {
+    std::vector<std::string> pieces;
     size_t at = 0;
     for (const Answer &answer : kAnswers) {
         size_t found = transcript.find(answer.prompt, at);
@@ -77,11 +77,26 @@ std::vector<Step> stepsOf(const std::string &transcript) {
             return {};
         }
         size_t end = found + std::string(answer.prompt).size();
-        steps.push_back(expect(transcript.substr(at, end - at)));
-        steps.push_back(type(answer.line));
+        pieces.push_back(transcript.substr(at, end - at));
         at = end;
     }
-    steps.push_back(expect(transcript.substr(at)));
+    pieces.push_back(transcript.substr(at));
+    return pieces;
+}
+
+#if !defined(PLORN_WINDOWS_PROGRAMS)
+// The conversation: each piece of the transcript expected, then its answer
+// typed.
+std::vector<Step> stepsOf(const std::string &transcript) {
+    const std::vector<std::string> pieces = piecesOf(transcript);
+    std::vector<Step> steps;
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        steps.push_back(expect(pieces[i]));
+        steps.push_back(type(kAnswers[i].line));
+    }
+    if (!pieces.empty()) {
+        steps.push_back(expect(pieces.back()));
+    }
     return steps;
 }
 
@@ -131,23 +146,19 @@ std::string screenOf(const std::string &text) {
 // expected transcript with the typed lines put in. Each line is typed once
 // the screen shows its prompt; at the end the whole screen must match.
 std::vector<Step> screenStepsOf(const std::string &transcript) {
+    const std::vector<std::string> pieces = piecesOf(transcript);
     std::vector<Step> steps;
     std::string shown;
-    size_t at = 0;
-    for (const Answer &answer : kAnswers) {
-        size_t found = transcript.find(answer.prompt, at);
-        if (found == std::string::npos) {
-            return {};
-        }
-        size_t end = found + std::string(answer.prompt).size();
-        shown += transcript.substr(at, end - at);
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        shown += pieces[i];
         steps.push_back(screen(screenOf(shown)));
-        steps.push_back(type(answer.line));
-        shown += answer.line;
-        at = end;
+        steps.push_back(type(kAnswers[i].line));
+        shown += kAnswers[i].line;
     }
-    shown += transcript.substr(at);
-    steps.push_back(screen(screenOf(shown)));
+    if (!pieces.empty()) {
+        shown += pieces.back();
+        steps.push_back(screen(screenOf(shown)));
+    }
     return steps;
 }
 
