@@ -39,22 +39,6 @@ class Process {
     virtual int finish(bool kill) = 0;
 };
 
-std::string describeStep(const std::string &text) {
-    std::string shown;
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            shown += "\\n";
-        } else if (c < 0x20 || c >= 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            shown += hex;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return "\"" + shown + "\"";
-}
-
 #if !defined(_WIN32)
 
 void setCloseOnExec(int fd) { fcntl(fd, F_SETFD, FD_CLOEXEC); }
@@ -657,6 +641,22 @@ class WindowsProcess : public Process {
 
 } // namespace
 
+std::string literalOf(const std::string &text) {
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            shown += hex;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return "\"" + shown + "\"";
+}
+
 std::string textOf(std::string output) {
 #if defined(_WIN32) || defined(PLORN_WINDOWS_PROGRAMS)
     for (size_t at = output.find("\r\n"); at != std::string::npos;
@@ -722,9 +722,8 @@ Transcript converse(Channel channel, const std::vector<std::string> &argv,
             }
             std::string seen = textOf(transcript.output);
             if (seen.compare(0, expected.size(), expected) != 0) {
-                transcript.failure = "expected output " +
-                                     describeStep(expected) + ", saw " +
-                                     describeStep(seen);
+                transcript.failure = "expected output " + literalOf(expected) +
+                                     ", saw " + literalOf(seen);
                 break;
             }
         } else if (step.kind == Step::Screen) {
@@ -736,8 +735,8 @@ Transcript converse(Channel channel, const std::vector<std::string> &argv,
             }
             if (renderer->show(transcript.output) != step.text) {
                 transcript.failure =
-                    "expected the screen " + describeStep(step.text) +
-                    ", saw " + describeStep(renderer->show(transcript.output)) +
+                    "expected the screen " + literalOf(step.text) + ", saw " +
+                    literalOf(renderer->show(transcript.output)) +
                     renderer->failure();
                 break;
             }
@@ -761,7 +760,7 @@ Transcript converse(Channel channel, const std::vector<std::string> &argv,
     }
     if (open && transcript.failure.empty()) {
         transcript.failure = "the program did not end; output so far " +
-                             describeStep(transcript.output);
+                             literalOf(transcript.output);
     }
     transcript.exitCode = process.finish(open);
     process.drainErrors(transcript);

@@ -57,6 +57,10 @@ struct Transcript {
 // newline of a text stream as CR LF.
 std::string textOf(std::string output);
 
+// Text quoted for a failure message: newlines as \n, other control and
+// non-ASCII bytes as \xNN.
+std::string literalOf(const std::string &text);
+
 // Whether this platform can give a program a pseudo-terminal.
 bool terminalsAvailable();
 

@@ -37,22 +37,6 @@ std::string joined(const std::vector<std::string> &lines) {
     return text;
 }
 
-std::string shown(const std::string &text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c < 0x20 || c >= 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return "\"" + out + "\"";
-}
-
 // What a call prints, given the line it reported: its prompt, the count
 // and item prompts of getArrayOfInts for the count it returned, a string
 // sort's completion line. The host's own calls print nothing.
@@ -98,12 +82,12 @@ std::string check(const std::vector<std::string> &calls, const Transcript &t,
     }
     if (t.exitCode != 0) {
         return "exit status " + std::to_string(t.exitCode) + "; stderr " +
-               shown(t.errors);
+               literalOf(t.errors);
     }
     std::vector<std::string> report = reportLines(t.errors);
     if (report.size() != calls.size()) {
         return "expected " + std::to_string(calls.size()) +
-               " reported calls, saw " + shown(joined(report));
+               " reported calls, saw " + literalOf(joined(report));
     }
     std::string printed;
     for (size_t i = 0; i < calls.size(); ++i) {
@@ -113,25 +97,25 @@ std::string check(const std::vector<std::string> &calls, const Transcript &t,
         if (line.compare(0, head.size(), head) != 0 ||
             (line.size() > head.size() && line[head.size()] != ' ')) {
             return "call " + std::to_string(i + 1) + " is " + name +
-                   ", reported " + shown(line);
+                   ", reported " + literalOf(line);
         }
         if (line.find(" overrun") != std::string::npos ||
             line.find(" unterminated") != std::string::npos) {
-            return "buffer not kept: " + shown(line);
+            return "buffer not kept: " + literalOf(line);
         }
         if (!inputHasFF && (name == "getStringV1" || name == "getStringV2") &&
             line.find("\\xff") != std::string::npos) {
-            return "end of input stored as a character: " + shown(line);
+            return "end of input stored as a character: " + literalOf(line);
         }
         printed += printedBy(calls[i], line);
     }
     if (textOf(t.output) != printed) {
-        return "expected the output " + shown(printed) + ", saw " +
-               shown(textOf(t.output));
+        return "expected the output " + literalOf(printed) + ", saw " +
+               literalOf(textOf(t.output));
     }
     if (!expectedReport.empty() && joined(report) != expectedReport) {
-        return "expected the report " + shown(expectedReport) + ", saw " +
-               shown(joined(report));
+        return "expected the report " + literalOf(expectedReport) + ", saw " +
+               literalOf(joined(report));
     }
     return {};
 }
@@ -170,7 +154,7 @@ SweepOutcome sweepEndOfInput(Channel channel,
             if (!problem.empty()) {
                 outcome.failures.push_back(
                     "cut after " + std::to_string(k) + " bytes " +
-                    shown(input.substr(0, k)) + ": " + problem);
+                    literalOf(input.substr(0, k)) + ": " + problem);
             }
         }
     };
