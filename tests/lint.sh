@@ -7,7 +7,7 @@
 #
 # C and C++ (.c .cpp .h .hpp)    clang-format --dry-run -Werror (.clang-format)
 # shell scripts (by shebang)     shellcheck
-# Rust (.rs)                     rustfmt --check, edition 2021 as rustc builds it
+# Rust (.rs)                     rustfmt, edition 2021 (as rustc builds it)
 # Go (.go)                       gofmt: any file it would change is a finding
 # Python (.py, or by shebang)    pyflakes3
 # JavaScript (.js .cjs .mjs)     ESLint (eslint.config.js), the npm package at
@@ -106,6 +106,7 @@ kind() {
     *.go) echo go ;;
     *.py) echo python ;;
     *.js | *.cjs | *.mjs) echo javascript ;;
+    *.sh) echo shell ;;
     *)
         first=$(head -n 1 "$1" 2>/dev/null | tr -d '\000' || true)
         case $first in
@@ -114,7 +115,6 @@ kind() {
             echo shell
             ;;
         '#!'*python*) echo python ;;
-        *.sh) echo shell ;;
         *) echo none ;;
         esac
         ;;
@@ -143,7 +143,15 @@ check() {
 }
 
 while IFS= read -r path; do
-    [ -f "$path" ] || continue
+    if [ ! -f "$path" ]; then
+        # git still lists a file deleted but not yet committed; a name
+        # given on the command line must exist.
+        if [ "$#" -gt 0 ]; then
+            echo "lint: no such file: $path"
+            failed="$failed $path"
+        fi
+        continue
+    fi
     kind=$(kind "$path")
     case $kind in
     none) continue ;;
@@ -154,7 +162,8 @@ while IFS= read -r path; do
     python) tool=$pyflakes label=pyflakes package=pyflakes3 ;;
     javascript)
         [ -n "$eslint_tried" ] || find_eslint
-        tool=$eslint label=eslint package="npm, to install eslint@$eslint_version"
+        tool=$eslint label=eslint
+        package="npm, to install eslint@$eslint_version"
         ;;
     esac
     if [ -z "$tool" ]; then
