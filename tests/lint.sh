@@ -4,6 +4,11 @@
 #
 #   tests/lint.sh            every file that git tracks
 #   tests/lint.sh FILE...    only these files
+#   tests/lint.sh --self-test
+#                            checks the step itself: it must fail on a file
+#                            of each kind that breaks its rules (written
+#                            into $PLORN_LINT_DIR/self-test) and pass clean
+#                            ones
 #
 # C and C++ (.c .cpp .h .hpp)    clang-format --dry-run -Werror (.clang-format)
 # shell scripts (by shebang)     shellcheck
@@ -27,6 +32,45 @@ caller=$(pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 lint_dir=${PLORN_LINT_DIR:-$root/build-lint}
+
+if [ "${1:-}" = --self-test ]; then
+    dir="$lint_dir/self-test"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    printf 'int  main(void){return 0;}\n' >"$dir/misformatted.c"
+    # shellcheck disable=SC2016 # $1 is the text of the script written
+    printf '#!/bin/sh\necho $1\n' >"$dir/unquoted"
+    printf 'fn main(){let x=1;}\n' >"$dir/misformatted.rs"
+    printf 'package main\nfunc main(){}\n' >"$dir/misformatted.go"
+    printf 'import os\n' >"$dir/unused.py"
+    printf 'const unused = 1;\n' >"$dir/unused.js"
+    printf 'int main(void) { return 0; }\n' >"$dir/clean.c"
+    # shellcheck disable=SC2016 # as above
+    printf '#!/bin/sh\necho "$1"\n' >"$dir/clean"
+    status=0
+    for file in "$dir"/*; do
+        case $file in
+        */clean*) want=0 ;;
+        *) want=1 ;;
+        esac
+        got=0
+        "$root/tests/lint.sh" "$file" >"$dir.log" 2>&1 || got=$?
+        # A broken file must fail by its own finding, not by a tool missing.
+        if [ "$want" -eq 1 ] &&
+            ! grep -q "^lint: ${file#"$root"/} (" "$dir.log"; then
+            got=0
+        fi
+        if [ "$got" -ne "$want" ]; then
+            echo "lint self-test: ${file#"$root"/}: exit $got, not $want"
+            cat "$dir.log"
+            status=1
+        fi
+    done
+    if [ "$status" -eq 0 ]; then
+        echo "lint self-test: each broken file fails, the clean ones pass"
+    fi
+    exit "$status"
+fi
 
 list=$(mktemp)
 out=$(mktemp)
