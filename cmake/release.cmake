@@ -10,14 +10,21 @@
 #   dist/SHA256SUMS                         the checksums of the four
 #
 # It builds the library alone, with the presets release-linux and
-# release-windows (mingw-w64 is needed for the second), so neither GoogleTest
-# nor Python is needed. Every file carries the date of the version's entry
+# release-windows (mingw-w64 is needed for the second) into build-release/,
+# so neither GoogleTest nor Python is needed. Every file carries the date of the version's entry
 # in CHANGELOG.md, so two runs from any two clones of one commit give the
 # same bytes.
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-set(dist "${root}/dist")
+# The tests make a release elsewhere: -DBUILD_DIR=<dir> -DDIST_DIR=<dir>.
+if(NOT BUILD_DIR)
+    set(BUILD_DIR "${root}/build-release")
+endif()
+if(NOT DIST_DIR)
+    set(DIST_DIR "${root}/dist")
+endif()
+set(dist "${DIST_DIR}")
 
 function(run)
     execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${root}"
@@ -44,9 +51,12 @@ file(REMOVE_RECURSE "${dist}")
 file(MAKE_DIRECTORY "${dist}")
 
 foreach(platform IN ITEMS linux windows)
-    run("${CMAKE_COMMAND}" --workflow --preset release-${platform} --fresh)
-    file(GLOB made "${root}/build-release/${platform}/packages/*.deb"
-                   "${root}/build-release/${platform}/packages/*.zip")
+    set(tree "${BUILD_DIR}/${platform}")
+    run("${CMAKE_COMMAND}" --preset release-${platform} -B "${tree}" --fresh)
+    run("${CMAKE_COMMAND}" --build "${tree}")
+    run("${CMAKE_CPACK_COMMAND}" --config "${tree}/CPackConfig.cmake"
+        -B "${tree}/packages")
+    file(GLOB made "${tree}/packages/*.deb" "${tree}/packages/*.zip")
     if(NOT made)
         message(FATAL_ERROR "release-${platform} made no package")
     endif()
