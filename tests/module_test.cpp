@@ -409,7 +409,12 @@ TEST_F(BuiltModule, ExportsExactlyTheSixteenFunctions) {
             bool versionNode = symbol.absolute && symbol.type == 1 &&
                                so.versions.count(symbol.version) &&
                                so.versions.at(symbol.version) == symbol.name;
-            if (symbol.defined && !versionNode) {
+            // Some linkers (64-bit ARM's) put a local section symbol in the
+            // dynamic table; a local symbol binds nothing outside.
+            constexpr unsigned kLocal = 0, kSection = 3;
+            bool sectionSymbol =
+                symbol.binding == kLocal && symbol.type == kSection;
+            if (symbol.defined && !versionNode && !sectionSymbol) {
                 SCOPED_TRACE(symbol.name);
                 defined.insert(symbol.name);
                 EXPECT_EQ(symbol.type, 2u) << "not a function";
@@ -462,7 +467,14 @@ TEST_F(BuiltModule, ImportsOnlyTheSystemRuntime) {
                                     }),
                      needed.end());
 #endif
+#if defined(__aarch64__)
+        // There the stack protector's guard, __stack_chk_guard, is the
+        // dynamic loader's.
+        EXPECT_EQ(needed, (std::vector<std::string>{"libc.so.6",
+                                                    "ld-linux-aarch64.so.1"}));
+#else
         EXPECT_EQ(needed, std::vector<std::string>{"libc.so.6"});
+#endif
         for (const ElfSymbol &symbol : so.dynamicSymbols) {
             // Nothing of the C++ runtime or its unwinder.
             const std::string &n = symbol.name;
