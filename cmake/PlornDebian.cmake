@@ -2,8 +2,9 @@
 # libplorn-dev everything a developer builds against. Each carries what
 # Debian's policy (and lintian) asks of a library package: an extended
 # description, copyright and changelog.gz in /usr/share/doc/<package>/, a
-# shlibs file and an ldconfig trigger for the runtime, a stripped module
-# (it is linked with -s) and a Depends on libc from dpkg-shlibdeps.
+# shlibs file, a symbols file and an ldconfig trigger for the runtime, a
+# stripped module (it is linked with -s), a Depends on libc from
+# dpkg-shlibdeps, and Multi-Arch: same.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -15,8 +16,11 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The ldconfig trigger, and the symbols file: the version that brought each
+# export, so that a program built against a later version asks for it.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
-    "${PROJECT_SOURCE_DIR}/cmake/debian/triggers")
+    "${PROJECT_SOURCE_DIR}/cmake/debian/triggers"
+    "${PROJECT_SOURCE_DIR}/cmake/debian/symbols")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Both packages share the synopsis; the extended descriptions tell them apart.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console input and sorting helpers for C hosts")
@@ -38,7 +42,19 @@ string(CONCAT CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION ${CPACK_COMPONENT_DEVELOPM
 # Debian wants its own documents in each package's doc directory: they are
 # put there, from LICENSE and CHANGELOG.md, after CPack has installed the
 # components and before it packs them.
-set(PLORN_DEBIAN_CHANGELOG_DATE "Thu, 31 Dec 2026 00:00:00 +0000")
 configure_file(cmake/debian/docs.cmake.in
     "${PROJECT_BINARY_DIR}/PlornDebianDocs.cmake" @ONLY)
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_BINARY_DIR}/PlornDebianDocs.cmake")
+configure_file(cmake/debian/repack.cmake.in
+    "${PROJECT_BINARY_DIR}/PlornDebianRepack.cmake" @ONLY)
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_BINARY_DIR}/PlornDebianRepack.cmake")
+
+# The packages install for /usr, so the library belongs in Debian's
+# multiarch directory, which GNUInstallDirs chooses for that prefix.
+if(CMAKE_LIBRARY_ARCHITECTURE AND
+   NOT CMAKE_INSTALL_LIBDIR STREQUAL "lib/${CMAKE_LIBRARY_ARCHITECTURE}")
+    message(STATUS "Debian packages of this build put the library in "
+                   "/usr/${CMAKE_INSTALL_LIBDIR}, not the multiarch "
+                   "directory: configure with CMAKE_INSTALL_PREFIX=/usr "
+                   "(the release presets do)")
+endif()

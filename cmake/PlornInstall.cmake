@@ -59,6 +59,15 @@ foreach(dir IN ITEMS PLORN_INSTALL_PKGCONFIGDIR CMAKE_INSTALL_LIBDIR
 endforeach()
 file(RELATIVE_PATH plorn_pc_to_prefix "/prefix/${PLORN_INSTALL_PKGCONFIGDIR}" "/prefix")
 string(REGEX REPLACE "/$" "" plorn_pc_to_prefix "${plorn_pc_to_prefix}")
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    # Installed for the system, as the packages are: pkg-config then knows
+    # the directories for its own and passes none of them to the compiler.
+    set(plorn_pc_prefix "/usr")
+else()
+    # Found from where the file lies, so the tree may be moved or installed
+    # with any --prefix.
+    set(plorn_pc_prefix "\${pcfiledir}/${plorn_pc_to_prefix}")
+endif()
 configure_file(cmake/libplorn.pc.in "${PROJECT_BINARY_DIR}/libplorn.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/libplorn.pc"
     DESTINATION "${PLORN_INSTALL_PKGCONFIGDIR}"

@@ -10,7 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#if !defined(_WIN32)
+#if defined(PLORN_HAVE___FPURGE)
 #include <stdio_ext.h>
 #endif
 
@@ -24,8 +24,9 @@ namespace {
 // Drops what stdin has buffered and not yet delivered, without reading from
 // the device and without waiting. msvcrt.dll empties an input stream's buffer
 // when it is flushed; glibc and musl do not (there fflush(stdin) is a no-op on
-// a terminal or pipe and seeks back on a file), but both offer __fpurge.
-// __fpurge takes no lock of its own, so the stream's lock is held around it:
+// a terminal or pipe and seeks back on a file), but both offer __fpurge; the
+// BSDs and macOS have fpurge. (The build finds which one the C library has.)
+// Neither takes a lock of its own, so the stream's lock is held around it:
 // like every stream operation of the C runtime (msvcrt's fflush locks), the
 // discard is then atomic for a host that uses stdin on another thread, and
 // never frees the push-back buffer of an ungetc while that ungetc runs.
@@ -34,7 +35,11 @@ void discardPendingInput() {
     fflush(stdin);
 #else
     flockfile(stdin);
+#if defined(PLORN_HAVE___FPURGE)
     __fpurge(stdin);
+#else
+    fpurge(stdin);
+#endif
     funlockfile(stdin);
 #endif
 }

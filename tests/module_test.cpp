@@ -101,10 +101,36 @@ struct ElfModule {
     std::string soname;
     std::map<unsigned, std::string> versions; // index -> name, base excluded
     std::vector<std::string> sectionNames;
+    std::map<uint64_t, uint64_t> dynamic;          // tag -> value, once each
+    std::map<unsigned, unsigned> programHeaders;   // type -> flags
+    std::map<unsigned, uint32_t> gnuProperties;    // type -> 32-bit value
 };
+
+// The 32-bit properties of a .note.gnu.property section: the control-flow
+// protection that every object linked into the module was compiled with.
+void readGnuProperties(const Image &image, uint64_t offset, uint64_t size,
+                       ElfModule &module) {
+    constexpr unsigned kGnuPropertyNote = 5;
+    for (uint64_t note = offset; note + 12 <= offset + size;) {
+        uint32_t nameSize = image.u32(note), descSize = image.u32(note + 4);
+        uint64_t desc = note + 12 + ((nameSize + 3) & ~3u);
+        if (image.u32(note + 8) == kGnuPropertyNote &&
+            image.text(note + 12) == "GNU") {
+            for (uint64_t p = desc; p + 8 <= desc + descSize;) {
+                uint32_t type = image.u32(p), length = image.u32(p + 4);
+                if (length == 4) {
+                    module.gnuProperties[type] = image.u32(p + 8);
+                }
+                p += 8 + ((length + 7) & ~7u);
+            }
+        }
+        note = desc + ((descSize + 7) & ~7u);
+    }
+}
 
 ElfModule readElf(const Image &image) {
     constexpr unsigned kDynamic = 6, kDynsym = 11, kNeeded = 1, kSoname = 14;
+    constexpr unsigned kNote = 7;
     constexpr unsigned kVerdef = 0x6ffffffd, kVersym = 0x6fffffff;
     constexpr unsigned kAbsolute = 0xfff1, kBaseVersion = 1;
     ElfModule module;
@@ -119,7 +145,9 @@ ElfModule readElf(const Image &image) {
         uint64_t offset = image.u64(sh + 24), size = image.u64(sh + 32);
         uint64_t strings = image.u64(section(image.u32(sh + 40)) + 24);
         module.sectionNames.push_back(image.text(sectionNames + image.u32(sh)));
-        if (type == kDynsym) {
+        if (type == kNote && module.sectionNames.back() == ".note.gnu.property") {
+            readGnuProperties(image, offset, size, module);
+        } else if (type == kDynsym) {
             // Entry 0 is the reserved null symbol.
             for (uint64_t at = offset + 24; at < offset + size; at += 24) {
                 unsigned info = image.read(at + 4, 1);
@@ -150,6 +178,7 @@ ElfModule readElf(const Image &image) {
         } else if (type == kDynamic) {
             for (uint64_t at = offset; at < offset + size; at += 16) {
                 uint64_t tag = image.u64(at);
+                module.dynamic.emplace(tag, image.u64(at + 8));
                 if (tag == kNeeded) {
                     module.needed.push_back(
                         image.text(strings + image.u64(at + 8)));
@@ -158,6 +187,12 @@ ElfModule readElf(const Image &image) {
                 }
             }
         }
+    }
+    uint64_t phoff = image.u64(0x20);
+    unsigned phentsize = image.u16(0x36), phnum = image.u16(0x38);
+    for (unsigned i = 0; i < phnum; ++i) {
+        uint64_t ph = phoff + uint64_t(i) * phentsize;
+        module.programHeaders[image.u32(ph)] = image.u32(ph + 4);
     }
     for (size_t i = 0; i < module.dynamicSymbols.size() && i < versym.size();
          ++i) {
@@ -170,6 +205,7 @@ ElfModule readElf(const Image &image) {
 
 struct PeModule {
     std::string name;
+    uint32_t dllCharacteristics = 0;
     uint32_t linkTimeStamp = 0;
     uint32_t coffSymbols = 0; // the COFF symbol table that strip removes
     std::vector<std::string> sectionNames;
@@ -196,6 +232,7 @@ PeModule readPe(const Image &image) {
     if (image.u16(optional) != 0x20b) {
         throw std::runtime_error("not a PE32+ image");
     }
+    module.dllCharacteristics = image.u16(optional + 70);
     uint64_t table = optional + image.u16(pe + 20);
     auto directory = [&](unsigned i) {
         return std::make_pair(image.u32(optional + 112 + 8 * i),
@@ -372,7 +409,12 @@ TEST_F(BuiltModule, ExportsExactlyTheSixteenFunctions) {
             bool versionNode = symbol.absolute && symbol.type == 1 &&
                                so.versions.count(symbol.version) &&
                                so.versions.at(symbol.version) == symbol.name;
-            if (symbol.defined && !versionNode) {
+            // Some linkers (64-bit ARM's) put a local section symbol in the
+            // dynamic table; a local symbol binds nothing outside.
+            constexpr unsigned kLocal = 0, kSection = 3;
+            bool sectionSymbol =
+                symbol.binding == kLocal && symbol.type == kSection;
+            if (symbol.defined && !versionNode && !sectionSymbol) {
                 SCOPED_TRACE(symbol.name);
                 defined.insert(symbol.name);
                 EXPECT_EQ(symbol.type, 2u) << "not a function";
@@ -425,7 +467,14 @@ TEST_F(BuiltModule, ImportsOnlyTheSystemRuntime) {
                                     }),
                      needed.end());
 #endif
+#if defined(__aarch64__)
+        // There the stack protector's guard, __stack_chk_guard, is the
+        // dynamic loader's.
+        EXPECT_EQ(needed, (std::vector<std::string>{"libc.so.6",
+                                                    "ld-linux-aarch64.so.1"}));
+#else
         EXPECT_EQ(needed, std::vector<std::string>{"libc.so.6"});
+#endif
         for (const ElfSymbol &symbol : so.dynamicSymbols) {
             // Nothing of the C++ runtime or its unwinder.
             const std::string &n = symbol.name;
@@ -437,6 +486,56 @@ TEST_F(BuiltModule, ImportsOnlyTheSystemRuntime) {
     } else {
         FAIL() << "neither PE nor ELF: " << PLORN_MODULE_PATH;
     }
+}
+
+// What the loader and the runtime enforce for the module: on Linux full
+// RELRO (relocations read-only and bound at load), a stack that is not
+// executable, a stack protector, the C runtime's checked calls, and the
+// control-flow protection marks of the architecture; on Windows ASLR with
+// high entropy and NX.
+TEST_F(BuiltModule, CarriesThePlatformsHardening) {
+    if (isPe()) {
+        constexpr uint32_t kHighEntropy = 0x20, kDynamicBase = 0x40,
+                           kNxCompatible = 0x100;
+        uint32_t flags = readPe(image).dllCharacteristics;
+        EXPECT_TRUE(flags & kHighEntropy) << "no high-entropy ASLR";
+        EXPECT_TRUE(flags & kDynamicBase) << "no ASLR";
+        EXPECT_TRUE(flags & kNxCompatible) << "not NX-compatible";
+        return;
+    }
+    ASSERT_TRUE(isElf()) << PLORN_MODULE_PATH;
+    constexpr unsigned kGnuStack = 0x6474e551, kGnuRelro = 0x6474e552;
+    constexpr unsigned kExecutable = 1;
+    constexpr uint64_t kFlags = 30, kFlags1 = 0x6ffffffb, kBindNow = 8,
+                       kNow = 1;
+    ElfModule so = readElf(image);
+    EXPECT_TRUE(so.programHeaders.count(kGnuRelro)) << "no RELRO segment";
+    ASSERT_TRUE(so.programHeaders.count(kGnuStack)) << "no GNU_STACK";
+    EXPECT_FALSE(so.programHeaders[kGnuStack] & kExecutable)
+        << "executable stack";
+    EXPECT_TRUE((so.dynamic[kFlags] & kBindNow) || (so.dynamic[kFlags1] & kNow))
+        << "relocations not bound at load: RELRO is partial";
+    std::set<std::string> imported;
+    for (const ElfSymbol &symbol : so.dynamicSymbols) {
+        if (!symbol.defined) {
+            imported.insert(symbol.name);
+        }
+    }
+    EXPECT_TRUE(imported.count("__stack_chk_fail")) << "no stack protector";
+#if defined(PLORN_MODULE_FORTIFIED)
+    // The prompts and numbered item prompts go through the checked forms.
+    EXPECT_TRUE(imported.count("__printf_chk")) << "not fortified";
+    EXPECT_FALSE(imported.count("printf")) << "an unchecked printf";
+#endif
+#if defined(PLORN_MODULE_CF_PROTECTION)
+#if defined(__x86_64__)
+    constexpr unsigned kFeatures = 0xc0000002, kWanted = 1 | 2; // IBT, SHSTK
+#elif defined(__aarch64__)
+    constexpr unsigned kFeatures = 0xc0000000, kWanted = 1 | 2; // BTI, PAC
+#endif
+    EXPECT_EQ(so.gnuProperties[kFeatures] & kWanted, kWanted)
+        << "control-flow protection marks missing";
+#endif
 }
 
 const std::string kMajor = std::to_string(PLORN_VERSION_MAJOR);

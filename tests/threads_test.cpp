@@ -244,7 +244,10 @@ int readOnce(int turn) {
         int n1 = 0, d1 = 0, n2 = 0, d2 = 0;
         int status = getExpressionV1(&op, &n1, &d1, &n2, &d2);
         broken += status != 0 && status != 1;
-        broken += status == 0 && op != 'q' && op != 'Q' && op != EOF;
+        // End of input is EOF narrowed to char: -1, or 255 where char is
+        // unsigned (64-bit ARM).
+        broken += status == 0 && op != 'q' && op != 'Q' &&
+                  op != static_cast<char>(EOF);
         break;
     }
     case 7:

@@ -1,9 +1,12 @@
-# Checks the Debian packages that CPack made: unpacked with dpkg-deb, their
-# files and links, the library's SONAME, the control data (Depends from
-# dpkg-shlibdeps, shlibs, the ldconfig trigger), pkg-config on the unpacked
-# tree, and lintian, which must report no error.
+# Checks the Debian packages of the release: unpacked with dpkg-deb, their
+# files and links (the library in the multiarch directory), the library's
+# SONAME, the control data (Depends from dpkg-shlibdeps, Multi-Arch, shlibs,
+# symbols, the ldconfig trigger and no maintainer script), the changelog,
+# pkg-config on the unpacked tree, and lintian, which must report no tag at
+# all, pedantic and informational ones included.
 #
-#   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DREADELF=... -P check_deb.cmake
+#   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DLIBDIR=<triplet>
+#         -DREADELF=... -P check_deb.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(run var)
@@ -30,19 +33,20 @@ set(development "libplorn-dev")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
+set(lib "usr/lib/${LIBDIR}")
 set(runtime_files
-    "usr/lib/libplorn.so.${major} -> libplorn.so.${VERSION}"
-    usr/lib/libplorn.so.${VERSION}
+    "${lib}/libplorn.so.${major} -> libplorn.so.${VERSION}"
+    ${lib}/libplorn.so.${VERSION}
     usr/share/doc/${runtime}/changelog.gz
     usr/share/doc/${runtime}/copyright)
 set(development_files
     usr/include/plorn.h
-    usr/lib/cmake/plorn/plornConfig.cmake
-    usr/lib/cmake/plorn/plornConfigVersion.cmake
-    usr/lib/cmake/plorn/plornTargets-release.cmake
-    usr/lib/cmake/plorn/plornTargets.cmake
-    "usr/lib/libplorn.so -> libplorn.so.${major}"
-    usr/lib/pkgconfig/libplorn.pc
+    ${lib}/cmake/plorn/plornConfig.cmake
+    ${lib}/cmake/plorn/plornConfigVersion.cmake
+    ${lib}/cmake/plorn/plornTargets-release.cmake
+    ${lib}/cmake/plorn/plornTargets.cmake
+    "${lib}/libplorn.so -> libplorn.so.${major}"
+    ${lib}/pkgconfig/libplorn.pc
     usr/share/doc/${development}/README.md
     usr/share/doc/${development}/changelog.gz
     usr/share/doc/${development}/copyright)
@@ -71,14 +75,27 @@ foreach(package IN ITEMS ${runtime} ${development})
     expect("files of ${package}" "${files}" "${expected}")
     run(version dpkg-deb -f "${deb}" Version)
     expect("version of ${package}" "${version}" "${VERSION}\n")
+    run(multiarch dpkg-deb -f "${deb}" Multi-Arch)
+    expect("Multi-Arch of ${package}" "${multiarch}" "same\n")
+    foreach(script IN ITEMS preinst postinst prerm postrm)
+        if(EXISTS "${WORK_DIR}/${package}.control/${script}")
+            message(FATAL_ERROR "${package} has a ${script} script")
+        endif()
+    endforeach()
+    # The changelog holds the released entries of CHANGELOG.md.
+    run(changelog sh -c "gzip -dc '${root}/usr/share/doc/${package}/changelog.gz'")
+    if(NOT changelog MATCHES "^libplorn \\(${VERSION}\\) unstable; urgency=medium\n\n  \\* "
+       OR changelog MATCHES "CHANGELOG.md of the source")
+        message(FATAL_ERROR "${package}'s changelog.gz is not CHANGELOG.md's:\n${changelog}")
+    endif()
 endforeach()
 
 # The module: its SONAME, and that it is stripped.
-run(dynamic "${READELF}" -d "${WORK_DIR}/${runtime}/usr/lib/libplorn.so.${VERSION}")
+run(dynamic "${READELF}" -d "${WORK_DIR}/${runtime}/${lib}/libplorn.so.${VERSION}")
 if(NOT dynamic MATCHES "Library soname: \\[libplorn\\.so\\.${major}\\]")
     message(FATAL_ERROR "SONAME is not libplorn.so.${major}:\n${dynamic}")
 endif()
-run(sections "${READELF}" -S -W "${WORK_DIR}/${runtime}/usr/lib/libplorn.so.${VERSION}")
+run(sections "${READELF}" -S -W "${WORK_DIR}/${runtime}/${lib}/libplorn.so.${VERSION}")
 if(sections MATCHES "\\.debug_|\\.symtab")
     message(FATAL_ERROR "the packaged module is not stripped:\n${sections}")
 endif()
@@ -96,30 +113,41 @@ file(READ "${WORK_DIR}/${runtime}.control/shlibs" shlibs)
 expect("${runtime} shlibs" "${shlibs}" "libplorn ${major} ${runtime} (>= ${VERSION})\n")
 file(READ "${WORK_DIR}/${runtime}.control/triggers" triggers)
 expect("${runtime} triggers" "${triggers}" "activate-noawait ldconfig\n")
-
-# libplorn.pc finds the unpacked tree from where it lies.
-find_program(pkg_config NAMES pkg-config pkgconf REQUIRED NO_CACHE)
-set(ENV{PKG_CONFIG_PATH} "${WORK_DIR}/both/usr/lib/pkgconfig")
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
-run(flags "${pkg_config}" --cflags --libs libplorn)
-separate_arguments(flags UNIX_COMMAND "${flags}")
-set(resolved)
-foreach(flag IN LISTS flags)
-    if(flag MATCHES "^-([IL])(.*)$")
-        file(REAL_PATH "${CMAKE_MATCH_2}" dir)
-        set(flag "-${CMAKE_MATCH_1}${dir}")
-    endif()
-    list(APPEND resolved "${flag}")
+# The symbols file names every export, in the version node, and nothing else.
+file(STRINGS "${WORK_DIR}/${runtime}.control/symbols" symbol_lines REGEX "^ ")
+set(symbols)
+foreach(line IN LISTS symbol_lines)
+    string(REGEX REPLACE "^ ([^@ ]+)@PLORN_${major} [0-9.]+$" "\\1" name "${line}")
+    list(APPEND symbols "${name}")
 endforeach()
-file(REAL_PATH "${WORK_DIR}/both/usr" usr)
-expect("pkg-config --cflags --libs libplorn" "${resolved}"
-       "-I${usr}/include;-L${usr}/lib;-lplorn")
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/PlornExports.cmake")
+plorn_read_def_exports("${CMAKE_CURRENT_LIST_DIR}/../../src/libplorn.def" exports)
+list(APPEND exports PLORN_${major})
+list(SORT exports)
+list(SORT symbols)
+expect("${runtime} symbols" "${symbols}" "${exports}")
 
-# lintian: no error; what it warns about is shown.
+# libplorn.pc is installed for /usr: pkg-config passes no system directory,
+# only the library.
+find_program(pkg_config NAMES pkg-config pkgconf REQUIRED NO_CACHE)
+set(ENV{PKG_CONFIG_PATH} "${WORK_DIR}/both/${lib}/pkgconfig")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+run(cflags "${pkg_config}" --cflags libplorn)
+string(STRIP "${cflags}" cflags)
+expect("pkg-config --cflags libplorn" "${cflags}" "")
+run(libs "${pkg_config}" --libs libplorn)
+string(STRIP "${libs}" libs)
+expect("pkg-config --libs libplorn" "${libs}" "-lplorn")
+run(libdir "${pkg_config}" --variable=libdir libplorn)
+string(STRIP "${libdir}" libdir)
+expect("libdir of libplorn.pc" "${libdir}" "/${lib}")
+
+# lintian: no tag at all, down to the pedantic and informational ones.
 find_program(lintian lintian REQUIRED NO_CACHE)
-execute_process(COMMAND "${lintian}" --fail-on error ${debs}
+execute_process(COMMAND "${lintian}" --pedantic --display-info
+                        --display-experimental --fail-on error,warning,info,pedantic ${debs}
                 RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("lintian:\n${out}${err}")
-if(failed)
-    message(FATAL_ERROR "lintian reports errors (exit ${failed})")
+if(failed OR out MATCHES "(^|\n)[EWIPX]: ")
+    message(FATAL_ERROR "lintian reports tags (exit ${failed})")
 endif()

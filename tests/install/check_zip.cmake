@@ -1,5 +1,6 @@
-# Checks the Windows archive that CPack made: what it holds, with nothing
-# more, and that its DLL is the one the build made.
+# Checks the Windows archive of the release: what it holds, all in one
+# folder named as the archive, with nothing more, and that its DLL is the
+# one the build made.
 #
 #   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DDLL=... -P check_zip.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -16,6 +17,13 @@ endif()
 string(REGEX REPLACE "\n$" "" listing "${listing}")
 string(REPLACE "\n" ";" entries "${listing}")
 list(FILTER entries EXCLUDE REGEX "/$")
+set(top "libplorn-${VERSION}-win64")
+set(outside ${entries})
+list(FILTER outside EXCLUDE REGEX "^${top}/")
+if(outside)
+    message(FATAL_ERROR "${zip} holds files outside ${top}/: ${outside}")
+endif()
+list(TRANSFORM entries REPLACE "^${top}/" "")
 list(SORT entries)
 set(expected
     bin/libplorn.dll
@@ -43,7 +51,7 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${zip}"
                 WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE failed)
 execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
-                "${WORK_DIR}/bin/libplorn.dll" "${DLL}" RESULT_VARIABLE differs)
+                "${WORK_DIR}/${top}/bin/libplorn.dll" "${DLL}" RESULT_VARIABLE differs)
 if(failed OR differs)
     message(FATAL_ERROR "the archive's bin/libplorn.dll is not the build's")
 endif()

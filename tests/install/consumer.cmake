@@ -47,6 +47,14 @@ if(MODE STREQUAL "cmake")
         if(NOT run_output MATCHES "Total Tests: 0")
             message(FATAL_ERROR "the embedded library added tests:\n${run_output}")
         endif()
+        # Nor does it join the embedding project's install.
+        run("${CMAKE_COMMAND}" --install "${BINARY_DIR}"
+            --prefix "${BINARY_DIR}/installed")
+        file(GLOB_RECURSE installed RELATIVE "${BINARY_DIR}/installed"
+             "${BINARY_DIR}/installed/*")
+        if(installed)
+            message(FATAL_ERROR "the embedded library installed ${installed}")
+        endif()
         file(GLOB_RECURSE built_programs RELATIVE "${BINARY_DIR}"
              "${BINARY_DIR}/*_test" "${BINARY_DIR}/plorn_host*"
              "${BINARY_DIR}/calculator*")

@@ -1,52 +1,57 @@
-# Builds the module twice from clean trees, the second time from a copy of
-# the sources at another path and into a build directory of another name,
-# and requires byte-identical results: nothing of the path, the time or the
-# machine's state may reach the files that ship.
+# Makes the release a second time, from a copy of the sources at another
+# path and into build directories of other names, and requires every file
+# in dist/ to be byte-identical to the first release's: nothing of the
+# path, the time or the machine's state may reach what ships. Then builds
+# the source tarball as its user would, with the README's commands.
 #
-#   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCONFIG=...
-#         [-DTOOLCHAIN=...] -DFILES=libplorn.so.1.0.0|... -P reproduce.cmake
+#   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DFIRST_DIST=... -P reproduce.cmake
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 
-string(REPLACE "|" ";" FILES "${FILES}")
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(copy "${WORK_DIR}/sources-elsewhere")
 file(MAKE_DIRECTORY "${copy}")
-file(COPY "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/LICENSE"
-          "${SOURCE_DIR}/README.md" "${SOURCE_DIR}/CHANGELOG.md"
-          "${SOURCE_DIR}/cmake" "${SOURCE_DIR}/include" "${SOURCE_DIR}/src"
-     DESTINATION "${copy}")
-
-set(options -G "${GENERATOR}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
-    -DPLORN_BUILD_TESTS=OFF -DPLORN_BUILD_EXAMPLES=OFF)
-if(TOOLCHAIN)
-    list(APPEND options "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
-endif()
-
-set(builds "${SOURCE_DIR}|${WORK_DIR}/a" "${copy}|${WORK_DIR}/another-build-directory")
-foreach(build IN LISTS builds)
-    string(REPLACE "|" ";" build "${build}")
-    list(GET build 0 source)
-    list(GET build 1 binary)
-    foreach(step IN ITEMS configure build)
-        if(step STREQUAL "configure")
-            set(command "${CMAKE_COMMAND}" -S "${source}" -B "${binary}" ${options})
-        else()
-            set(command "${CMAKE_COMMAND}" --build "${binary}")
-        endif()
-        execute_process(COMMAND ${command} RESULT_VARIABLE failed
-                        OUTPUT_VARIABLE out ERROR_VARIABLE out)
-        if(failed)
-            message(FATAL_ERROR "${step} ${binary}: ${failed}\n${out}")
-        endif()
-    endforeach()
+# The tracked files as they stand, and the repository, whose HEAD is what
+# the source tarball holds.
+run(git -C "${SOURCE_DIR}" ls-files)
+string(REPLACE "\n" ";" tracked "${run_output}")
+foreach(file IN LISTS tracked)
+    if(file AND EXISTS "${SOURCE_DIR}/${file}")
+        get_filename_component(dir "${copy}/${file}" DIRECTORY)
+        file(COPY "${SOURCE_DIR}/${file}" DESTINATION "${dir}")
+    endif()
 endforeach()
+file(COPY "${SOURCE_DIR}/.git" DESTINATION "${copy}")
 
-foreach(file IN LISTS FILES)
+set(second "${WORK_DIR}/another-dist")
+run("${CMAKE_COMMAND}" -DBUILD_DIR=${WORK_DIR}/another-build-directory
+    -DDIST_DIR=${second} -P "${copy}/cmake/release.cmake")
+
+file(GLOB first_files RELATIVE "${FIRST_DIST}" "${FIRST_DIST}/*")
+file(GLOB second_files RELATIVE "${second}" "${second}/*")
+if(NOT first_files STREQUAL second_files OR NOT first_files)
+    message(FATAL_ERROR "the releases hold [${first_files}] and [${second_files}]")
+endif()
+foreach(file IN LISTS first_files)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
-                    "${WORK_DIR}/a/${file}" "${WORK_DIR}/another-build-directory/${file}"
+                    "${FIRST_DIST}/${file}" "${second}/${file}"
                     RESULT_VARIABLE differs)
     if(NOT differs EQUAL 0)
-        message(FATAL_ERROR "two builds of ${file} differ")
+        message(FATAL_ERROR "two releases of ${file} differ")
     endif()
     message(STATUS "${file}: identical")
 endforeach()
+
+# The tarball, unpacked where no git repository is, builds and installs the
+# library as the README's install section says.
+file(GLOB tarball "${FIRST_DIST}/libplorn-*.tar.gz")
+set(unpacked "${WORK_DIR}/from-tarball")
+file(MAKE_DIRECTORY "${unpacked}")
+file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${unpacked}")
+file(GLOB top "${unpacked}/libplorn-*")
+run("${CMAKE_COMMAND}" --workflow --preset library WORKING_DIRECTORY "${top}")
+run("${CMAKE_COMMAND}" --install "${top}/build-library" --prefix "${top}/prefix")
+file(GLOB installed "${top}/prefix/lib*/libplorn.so.*")
+if(NOT installed)
+    message(FATAL_ERROR "the tarball's build installed no libplorn.so")
+endif()

@@ -1,0 +1,50 @@
+# The hardening every shipped module carries, checked from the built file by
+# the module test:
+#   ELF  calls of the C runtime checked where the compiler can tell a
+#        buffer's size (_FORTIFY_SOURCE), a stack protector, relocations
+#        read-only and bound at load (full RELRO), and control-flow
+#        protection (IBT and shadow stacks on x86-64, BTI and PAC on
+#        64-bit ARM) where the compiler has it
+#   PE   ASLR with high entropy and no execution of data (NX)
+#
+#   plorn_harden(<target>)
+include(CheckCXXCompilerFlag)
+
+function(plorn_harden target)
+    if(WIN32)
+        # mingw-w64 10 has no stack protector of its own: gcc's libssp would
+        # bring ADVAPI32.dll (for the guard's random value) or libssp-0.dll,
+        # and the DLL needs only msvcrt.dll and KERNEL32.dll.
+        target_link_options(${target} PRIVATE
+            LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
+        return()
+    endif()
+    target_compile_options(${target} PRIVATE -fstack-protector-strong)
+    # The checked calls need the optimizer's knowledge of sizes: an
+    # unoptimized build has none, and glibc warns there. Checking marks
+    # scanf as a function whose result must be used; the library ignores it
+    # on purpose (input that does not convert is not reported).
+    target_compile_options(${target} PRIVATE
+        "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-Wno-unused-result>")
+    # PLORN_CF_PROTECTION tells the module test to look for the marks.
+    set(PLORN_CF_PROTECTION OFF PARENT_SCOPE)
+    foreach(flag IN ITEMS -fcf-protection=full -mbranch-protection=standard)
+        string(MAKE_C_IDENTIFIER "PLORN_HAS${flag}" known)
+        string(TOUPPER "${known}" known)
+        check_cxx_compiler_flag(${flag} ${known})
+        if(${known})
+            target_compile_options(${target} PRIVATE ${flag})
+            set(PLORN_CF_PROTECTION ON PARENT_SCOPE)
+        endif()
+    endforeach()
+    # The module has no constructors or destructors, so it is linked without
+    # the C runtime's start files: glibc's crti.o and crtn.o carry no
+    # control-flow protection marks, and the linker would drop ours for
+    # theirs. No compiler's name is left in a .comment section either.
+    target_link_options(${target} PRIVATE -nostartfiles
+        LINKER:-z,relro LINKER:-z,now LINKER:-z,noexecstack)
+    check_cxx_compiler_flag(-fno-ident PLORN_HAS_NO_IDENT)
+    if(PLORN_HAS_NO_IDENT)
+        target_compile_options(${target} PRIVATE -fno-ident)
+    endif()
+endfunction()
