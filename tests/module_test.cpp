@@ -101,9 +101,9 @@ struct ElfModule {
     std::string soname;
     std::map<unsigned, std::string> versions; // index -> name, base excluded
     std::vector<std::string> sectionNames;
-    std::map<uint64_t, uint64_t> dynamic;          // tag -> value, once each
-    std::map<unsigned, unsigned> programHeaders;   // type -> flags
-    std::map<unsigned, uint32_t> gnuProperties;    // type -> 32-bit value
+    std::map<uint64_t, uint64_t> dynamic;        // tag -> value, once each
+    std::map<unsigned, unsigned> programHeaders; // type -> flags
+    std::map<unsigned, uint32_t> gnuProperties;  // type -> 32-bit value
 };
 
 // The 32-bit properties of a .note.gnu.property section: the control-flow
@@ -145,7 +145,8 @@ ElfModule readElf(const Image &image) {
         uint64_t offset = image.u64(sh + 24), size = image.u64(sh + 32);
         uint64_t strings = image.u64(section(image.u32(sh + 40)) + 24);
         module.sectionNames.push_back(image.text(sectionNames + image.u32(sh)));
-        if (type == kNote && module.sectionNames.back() == ".note.gnu.property") {
+        if (type == kNote &&
+            module.sectionNames.back() == ".note.gnu.property") {
             readGnuProperties(image, offset, size, module);
         } else if (type == kDynsym) {
             // Entry 0 is the reserved null symbol.
