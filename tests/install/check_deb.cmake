@@ -3,7 +3,11 @@
 # dpkg-shlibdeps, shlibs, the ldconfig trigger), pkg-config on the unpacked
 # tree, and lintian, which must report no error.
 #
-#   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DREADELF=... -P check_deb.cmake
+# The manual pages are compressed as Debian has them, and man finds each
+# export's page in the unpacked tree as a user's `man NAME` finds it.
+#
+#   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DREADELF=...
+#         -DDEF_FILE=<src/libplorn.def> -P check_deb.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(run var)
@@ -23,6 +27,7 @@ function(expect what actual expected)
 endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/list_tree.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/manual.cmake")
 
 string(REGEX MATCH "^[0-9]+" major "${VERSION}")
 set(runtime "libplorn${major}")
@@ -64,6 +69,7 @@ foreach(package IN ITEMS ${runtime} ${development})
         set(expected ${runtime_files})
     else()
         set(expected ${development_files})
+        check_manual(files usr/share/man/man3 .3.gz "${DEF_FILE}")
     endif()
     list(SORT expected)
     list(JOIN files "\n  " files)
@@ -114,6 +120,33 @@ endforeach()
 file(REAL_PATH "${WORK_DIR}/both/usr" usr)
 expect("pkg-config --cflags --libs libplorn" "${resolved}"
        "-I${usr}/include;-L${usr}/lib;-lplorn")
+
+# The pages: gzip -9n leaves no name and no time stamp in the header (the
+# flags byte and the four bytes of the time are zero), and man, pointed at
+# the unpacked tree, shows each export's page.
+plorn_read_def_exports("${DEF_FILE}" names)
+set(man_dir "${WORK_DIR}/both/usr/share/man")
+file(GLOB pages "${man_dir}/man3/*.gz")
+foreach(page IN LISTS pages)
+    if(IS_SYMLINK "${page}")
+        continue()
+    endif()
+    file(READ "${page}" header LIMIT 8 HEX)
+    if(NOT header MATCHES "^1f8b0800000000")
+        message(FATAL_ERROR "${page} is not compressed with gzip -9n: ${header}")
+    endif()
+endforeach()
+find_program(man man REQUIRED NO_CACHE)
+foreach(name IN LISTS names ITEMS libplorn)
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env MANPAGER=cat MANWIDTH=200
+                MAN_DISABLE_SECCOMP=1 LC_ALL=C.UTF-8
+                "${man}" -M "${man_dir}" 3 "${name}"
+        RESULT_VARIABLE failed OUTPUT_VARIABLE shown ERROR_VARIABLE err)
+    if(failed OR NOT shown MATCHES "\nNAME\n[^\n]*[ ,]${name}[ ,]")
+        message(FATAL_ERROR "man 3 ${name} (exit ${failed}):\n${err}${shown}")
+    endif()
+endforeach()
 
 # lintian: no error; what it warns about is shown.
 find_program(lintian lintian REQUIRED NO_CACHE)

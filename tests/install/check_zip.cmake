@@ -1,7 +1,9 @@
 # Checks the Windows archive that CPack made: what it holds, with nothing
-# more, and that its DLL is the one the build made.
+# more (the manual as HTML, a page for every export), and that its DLL is
+# the one the build made.
 #
-#   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DDLL=... -P check_zip.cmake
+#   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DDLL=...
+#         -DDEF_FILE=<src/libplorn.def> -P check_zip.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(zip "${PACKAGE_DIR}/libplorn-${VERSION}-win64.zip")
@@ -17,6 +19,8 @@ string(REGEX REPLACE "\n$" "" listing "${listing}")
 string(REPLACE "\n" ";" entries "${listing}")
 list(FILTER entries EXCLUDE REGEX "/$")
 list(SORT entries)
+include("${CMAKE_CURRENT_LIST_DIR}/manual.cmake")
+check_manual(entries share/doc/libplorn/manual .html "${DEF_FILE}" EXTRA index.html)
 set(expected
     bin/libplorn.dll
     include/plorn.h

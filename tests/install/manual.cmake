@@ -1,0 +1,53 @@
+# check_manual(<entries-var> <dir> <suffix> <def-file> [EXTRA <file>...]):
+# checks the manual's part of a tree listed by list_tree: below <dir>, one
+# entry <name><suffix> for every export of <def-file> and for libplorn,
+# each a file or a link to one of those files, and nothing else but the
+# EXTRA files. Takes those entries out of <entries-var>, so that the caller
+# compares the rest with its own list.
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/PlornExports.cmake")
+
+function(check_manual entries_var dir suffix def_file)
+    cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "EXTRA")
+    plorn_read_def_exports("${def_file}" names)
+    list(APPEND names libplorn)
+    set(rest)
+    set(found)
+    set(files)
+    set(targets)
+    foreach(entry IN LISTS ${entries_var})
+        string(FIND "${entry}" "${dir}/" at)
+        if(NOT at EQUAL 0)
+            list(APPEND rest "${entry}")
+            continue()
+        endif()
+        string(LENGTH "${dir}/" skip)
+        string(SUBSTRING "${entry}" ${skip} -1 entry)
+        if(entry MATCHES "^(.+) -> (.+)$")
+            set(entry "${CMAKE_MATCH_1}")
+            list(APPEND targets "${CMAKE_MATCH_2}")
+        else()
+            list(APPEND files "${entry}")
+        endif()
+        list(APPEND found "${entry}")
+    endforeach()
+    set(expected)
+    foreach(name IN LISTS names)
+        list(APPEND expected "${name}${suffix}")
+    endforeach()
+    list(APPEND expected ${arg_EXTRA})
+    list(SORT expected)
+    list(SORT found)
+    if(NOT found STREQUAL expected)
+        list(JOIN found "\n  " f)
+        list(JOIN expected "\n  " e)
+        message(FATAL_ERROR "${dir} holds\n  ${f}\nexpected a page for every "
+                            "export of ${def_file}\n  ${e}")
+    endif()
+    foreach(target IN LISTS targets)
+        if(NOT target IN_LIST files)
+            message(FATAL_ERROR "${dir}: a link points to ${target}, which is "
+                                "not a page there")
+        endif()
+    endforeach()
+    set(${entries_var} "${rest}" PARENT_SCOPE)
+endfunction()
