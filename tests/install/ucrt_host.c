@@ -43,6 +43,8 @@ void start(void) {
     number = getInt("Number? ");
 #if defined(PLORN_RECIPE)
     flush_plorn_output();
+#else
+    (void)flush_plorn_output; /* not called: the prompt stays behind */
 #endif
     fputs("host: after\n", stdout);
     fflush(stdout);
