@@ -6,89 +6,19 @@
  * nothing between calls. The only thing one call hands to the next is what
  * standard input still holds: each reading operation below says what it
  * discards before and after it reads, and what it leaves pending for the next
- * read, of this library or of the host.
+ * read, of this library or of the host. Discarding drops what standard input
+ * has buffered (the rest of the line on a terminal or console, possibly
+ * several lines on a pipe) and never waits.
  *
- * Prompts are written verbatim (a '%' is printed, never interpreted), with no
- * newline added; a null prompt prints nothing. The library never flushes
- * standard output: on a terminal the C runtime shows a pending prompt before
- * a read waits.
+ * Prompts are written verbatim, with no newline added; a null prompt prints
+ * nothing. The library never flushes standard output. Nothing is validated
+ * or reported: input that does not convert is neither signalled nor
+ * consumed. A CR LF in input reads as one newline on every platform.
  *
- * "Discarding pending input" drops what standard input has buffered and not
- * yet delivered; it never reads from the device and never waits. A console
- * delivers one line per read, so a discard drops the rest of the current
- * line. A pipe or a file is read a buffer-load at a time, so there a discard
- * drops whatever that load still holds, which may span several lines.
- * Like each stream operation of the C runtime, a discard is atomic with
- * respect to the stream: host threads may use standard input while a
- * reading operation runs on another (reads and prompts then interleave;
- * serialising them is the host's business), and the stream stays sound.
- *
- * Nothing is validated or reported: input that does not convert is neither
- * signalled nor consumed.
- *
- * Line ends. A CR immediately followed by LF is read as a single newline on
- * every platform, as Windows' text mode reads it, so an input file saved with
- * CR LF line ends gives the same results on Linux as on Windows: getChar on
- * an empty line returns '\n', getStringV2 stores "hello" for "hello" CR LF,
- * and the expression readers take an empty line's CR LF as the operator '\n'.
- * After a CR the readers look at one more character, as text mode does, and
- * give it back unless it is LF; a CR before anything else is an ordinary
- * character. The conversions of getInt, getFloat and getStringV1 pass over a
- * CR as white space. Ctrl-Z (0x1A) in input is an ordinary character on
- * Linux; on Windows text mode ends input there.
- *
- * Limits that the C runtimes impose:
- * - A discard drops only what the stream has buffered. A typed line longer
- *   than the stream's buffer leaves its tail pending for the next read: on
- *   a Linux terminal the buffer holds 1024 bytes, so a discard after a line
- *   of up to 1023 characters drops it whole, a line of 1024 leaves its
- *   newline, and a longer one leaves the characters past the 1024th too; on
- *   a Windows console msvcrt.dll's buffer holds 4096 bytes, so the same
- *   holds for lines of up to 4095, 4096 and more characters.
- * - On Linux a prompt shows before the read that follows it only when
- *   standard output and standard input are both terminals: glibc flushes a
- *   line-buffered standard output before it reads from a terminal. With input
- *   from a pipe and output to a terminal the prompts appear late (at the
- *   latest when the program ends), and the library does not flush. On a
- *   Windows console the runtime shows each prompt as it is printed.
- * - Text typed at a Windows console reaches the program in the console's
- *   code page (437 unless the host changes it): a typed 'e' with an acute
- *   accent is the byte 0x82. The library stores the bytes it is given.
- * - End of input typed at a Linux terminal (Ctrl-D) stays in force for every
- *   later read of the process, even when more lines are typed. On a Windows
- *   console under Wine, Ctrl-Z Enter does the same: characters typed before
- *   the Ctrl-Z on that line are delivered, and every later read meets end
- *   of input. A console of real Windows may differ after Ctrl-Z Enter.
- *
- * Numbers are converted by the C runtime's scanf ("%d", "%f"), and where the
- * C standard leaves the result open the runtimes differ. On Windows that is
- * msvcrt.dll; the figures below are what the tests pin on glibc and on the
- * msvcrt.dll of Wine, which Microsoft's may not match in every corner.
- * - An integer outside the range of int consumes all its digits. msvcrt.dll
- *   keeps it modulo 2^32: "2147483648" reads -2147483648, "-2147483649"
- *   2147483647, "4294967299" 3, and thirty 9s 1073741823. glibc does the
- *   same within the range of a 64-bit long and saturates beyond it, so a
- *   longer positive number reads -1 and a longer negative one 0.
- *   getArrayOfInts caps whatever count results at max: a count that wraps
- *   never asks for more than max items, and one that wraps below zero asks
- *   for none and is returned as it is.
- * - A conversion that fails may still consume what it matched. getInt
- *   takes a lone sign ("-x" leaves "x" pending). getFloat fails on "-",
- *   "." and "1e+" without digits; glibc consumes what it matched and reads
- *   "1e+x" as 1, msvcrt.dll also consumes the character that broke the
- *   match and stores nothing ("1e+x" reads 0, the x is gone). On "in"
- *   glibc consumes it and the character after it; msvcrt.dll leaves it.
- * - getFloat on glibc reads hexadecimal floats ("0x1p3" is 8), "inf",
- *   "infinity" and "nan" in any case; msvcrt.dll reads none of them: "0x1p3"
- *   reads 0 and leaves "x1p3" pending, "inf" and "nan" read 0 and stay
- *   pending. On both a float too large reads as infinity, one too small as
- *   0. A result that does not convert is 0 on both.
- * - A char cannot tell the byte 0xFF from end of input: both are -1. So
- *   getChar returns -1 for either, and an operator byte 0xFF is -1 in *op
- *   or in the record's op. getExpressionV1's result tells them apart (1 for
- *   the byte, 0 at end of input); getExpressionV2's record may not, since
- *   fields that input did not reach are 0 either way. getStringV2 stores a
- *   0xFF byte like any other.
+ * The manual has the whole story, with examples: `man 3 libplorn` for the
+ * overview (pending input, line ends, threads, the C runtime a Windows host
+ * must share, the limits of the C runtimes) and `man 3 NAME` for each
+ * function (on Windows, share/doc/libplorn/manual/index.html).
  */
 #ifndef PLORN_H
 #define PLORN_H
@@ -149,72 +79,53 @@ typedef struct Expression {
 
 /* ---- Reading operations ------------------------------------------------ */
 
-/* Prints prompt, then reads an optionally signed decimal integer, passing
- * over white space first (blank lines included: it waits for a line that
- * holds something). Discards nothing: the character that ended the number,
- * normally the newline, and the rest of its line stay pending.
- * Returns the number, or 0 when nothing converts (junk, which stays pending
- * and fails every later getInt or getFloat the same way until something
- * consumes it, or end of input). An integer out of range reads as the C
- * runtime makes it (see the top of this file). A null prompt prints
- * nothing. */
+/* Prints prompt, passes over white space (blank lines included) and reads an
+ * optionally signed decimal integer ("%d"). Discards nothing: what ended the
+ * number, normally the newline, and the rest of its line stay pending.
+ * Returns the number, or 0 at end of input or on junk, which stays pending
+ * and fails every later getInt the same way. See getInt(3). */
 PLORN_API int getInt(const char *prompt);
 
-/* As getInt, for a decimal floating-point number. Returns 0 when nothing
- * converts. */
+/* As getInt, for a decimal floating-point number ("%f"). See getFloat(3). */
 PLORN_API float getFloat(const char *prompt);
 
 /* Discards pending input, prints prompt, reads one character, whatever it is
- * (on an empty line, the newline itself), then discards pending input again,
- * so nothing stays pending. Returns the character, or -1 (EOF narrowed to a
- * char) at end of input; the byte 0xFF also returns -1. */
+ * (on an empty line the newline), and discards again: nothing stays pending.
+ * Returns the character, or -1 at end of input (and for the byte 0xFF).
+ * See getChar(3). */
 PLORN_API char getChar(const char *prompt);
 
 /* Prints prompt, passes over white space (blank lines included), reads one
- * word (a run of characters that are not white space) into buffer with a NUL
- * after it, then discards pending input, dropping the rest of the line.
- * buffer must hold at least PLORN_WORD_CAPACITY bytes; a longer word is cut
- * after PLORN_WORD_CAPACITY - 1 characters and its rest is discarded. At end
- * of input before any word, buffer is left as it was. */
+ * word into buffer (PLORN_WORD_CAPACITY bytes; a longer word is cut) with a
+ * NUL, then discards pending input. At end of input before any word, buffer
+ * is left as it was. See getStringV1(3). */
 PLORN_API void getStringV1(const char *prompt, PLORN_WORD_BUFFER(buffer));
 
-/* Prints prompt (nothing is discarded first), then reads characters up to
- * the newline into buffer, blanks included, storing at most size - 1 of them
- * and a NUL; the newline is never stored. Then discards pending input. At
- * least one character is always consumed, so right after getInt it meets the
- * newline getInt left and stores an empty string at once. When the bound
- * ends the read, the character last read is consumed and not stored, and the
- * rest of the line is discarded. At end of input it keeps what it read.
- * With size below 1 nothing is written into buffer. */
+/* Prints prompt (no discard first), reads the line into buffer, blanks
+ * included, at most size - 1 characters and a NUL, never the newline, then
+ * discards pending input. It consumes at least one character, so right after
+ * getInt it stores "" at once. At end of input it keeps what it read; with
+ * size below 1 it writes nothing. See getStringV2(3). */
 PLORN_API void getStringV2(const char *prompt, char *buffer, int size);
 
 /* Prints "Dose plithos stoixeiwn (max=<max>):" and reads the count with
- * getInt; a count above max is capped at max. Then for each item i from 1 to
- * the count prints "Dose <i> item:" and stores getInt's result in values[i-1].
- * values must have room for max ints. Discards nothing, so the count and the
- * items may be typed on one line or on several; what the last getInt left
- * stays pending. Returns the count: zero or less (a count that is not a
- * number counts as 0) asks for no item and writes nothing. An item that is
- * not a number makes it and every later item of the call read 0 at once. */
+ * getInt, capped at max; then for i from 1 to the count prints
+ * "Dose <i> item:" and stores getInt's result in values[i-1] (room for max
+ * ints). Discards nothing. Returns the count; zero or less (junk counts as 0)
+ * asks for no item. See getArrayOfInts(3). */
 PLORN_API int getArrayOfInts(int *values, int max);
 
 /* Prints "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ",
- * discards pending input and reads one character into *op: the operator,
- * whatever it is (a blank, a digit, a newline). If it is 'q' or 'Q', returns
- * 0 at once, leaving the rest of that line pending. Otherwise reads two
- * fractions "n/d n/d" (white space, newlines included, may stand before each
- * integer; the '/' must follow a numerator at once) into *num1, *den1, *num2
- * and *den2, discards pending input and returns 1. Reading stops at the first
- * character that does not fit; the variables not reached keep their values.
- * At end of input, *op is -1 and it returns 0, so a loop until 0 ends; an
- * operator byte 0xFF is -1 in *op as well, but it returns 1. */
+ * discards pending input and reads the operator, any character, into *op.
+ * On 'q' or 'Q' returns 0 at once, the rest of the line left pending.
+ * Otherwise reads "n/d n/d" into *num1, *den1, *num2, *den2 (the variables
+ * not reached keep their values), discards pending input and returns 1.
+ * At end of input *op is -1 and it returns 0. See getExpressionV1(3). */
 PLORN_API int getExpressionV1(char *op, int *num1, int *den1, int *num2,
                               int *den2);
 
-/* As getExpressionV1, but discards pending input before printing the prompt,
- * and returns the five parts as a record. After 'q' or 'Q', and for the
- * fields that the input did not reach, the integers are 0. At end of input
- * op is -1. */
+/* As getExpressionV1, but discards before the prompt and returns a record;
+ * the fields not read are 0, and op is -1 at end of input. */
 PLORN_API Expression getExpressionV2(void);
 
 /* ---- Sorting ------------------------------------------------------------ */
@@ -231,16 +142,16 @@ PLORN_API int compIntDec(const void *a, const void *b);
 PLORN_API int compare4inc(const void *a, const void *b);
 PLORN_API int compare4dec(const void *a, const void *b);
 
-/* Sort count ints in place, ascending or descending; they print nothing.
- * A count below 1 sorts nothing. The order of equal elements is not kept. */
+/* Sort count ints in place, ascending or descending, with qsort and the
+ * comparators above; they print nothing. A count below 1 sorts nothing.
+ * See sortIntArrayInc(3). */
 PLORN_API void sortIntArrayInc(int *values, int count);
 PLORN_API void sortIntArrayDec(int *values, int count);
 
-/* Sort a table of count rows of width bytes in place; each row holds a
- * NUL-terminated string and whole rows are moved. The ascending sort then
- * prints "incremental_sort completed" and a newline, the descending one
- * "decremental_sort completed " (with its trailing blank) and a newline.
- * A count or width below 1 sorts nothing; the line is still printed. */
+/* Sort count rows of width bytes in place, each a NUL-terminated string;
+ * then print "incremental_sort completed" or "decremental_sort completed "
+ * (with its blank) and a newline. A count or width below 1 sorts nothing.
+ * See sortStringArrayInc(3). */
 PLORN_API void sortStringArrayInc(char *table, int count, int width);
 PLORN_API void sortStringArrayDec(char *table, int count, int width);
 

@@ -29,6 +29,14 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(_WIN32) && (defined(_MSC_VER) || defined(_UCRT))
+// For flush_c_stdout: GetModuleHandleA and GetProcAddress.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace plorn {
 
 using Expression = ::Expression;
@@ -52,8 +60,21 @@ class Prompt {
     const char *text_;
 };
 
-// Flushes every C output stream, the library's prompts among them.
-inline void flush_c_stdout() { std::fflush(nullptr); }
+// Flushes every C output stream, the library's prompts among them. A host
+// built against another C runtime than the library's msvcrt.dll (Visual
+// C++, mingw-w64 for the UCRT) has streams of its own: there the library's
+// are flushed through msvcrt.dll's own fflush, as libplorn(3) shows.
+inline void flush_c_stdout() {
+#if defined(_WIN32) && (defined(_MSC_VER) || defined(_UCRT))
+    if (HMODULE msvcrt = GetModuleHandleA("msvcrt.dll")) {
+        if (FARPROC proc = GetProcAddress(msvcrt, "fflush")) {
+            using Fflush = int(__cdecl *)(std::FILE *);
+            reinterpret_cast<Fflush>(reinterpret_cast<void *>(proc))(nullptr);
+        }
+    }
+#endif
+    std::fflush(nullptr);
+}
 
 // ---- Reading ------------------------------------------------------------
 

@@ -5,8 +5,11 @@
 # pkg-config on the unpacked tree, and lintian, which must report no tag at
 # all, pedantic and informational ones included.
 #
+# The manual pages are compressed as Debian has them, and man finds each
+# export's page in the unpacked tree as a user's `man NAME` finds it.
+#
 #   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DLIBDIR=<triplet>
-#         -DREADELF=... -P check_deb.cmake
+#         -DREADELF=... -DDEF_FILE=<src/libplorn.def> -P check_deb.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(run var)
@@ -26,6 +29,7 @@ function(expect what actual expected)
 endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/list_tree.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/manual.cmake")
 
 string(REGEX MATCH "^[0-9]+" major "${VERSION}")
 set(runtime "libplorn${major}")
@@ -68,6 +72,7 @@ foreach(package IN ITEMS ${runtime} ${development})
         set(expected ${runtime_files})
     else()
         set(expected ${development_files})
+        check_manual(files usr/share/man/man3 .3.gz "${DEF_FILE}")
     endif()
     list(SORT expected)
     list(JOIN files "\n  " files)
@@ -141,6 +146,33 @@ expect("pkg-config --libs libplorn" "${libs}" "-lplorn")
 run(libdir "${pkg_config}" --variable=libdir libplorn)
 string(STRIP "${libdir}" libdir)
 expect("libdir of libplorn.pc" "${libdir}" "/${lib}")
+
+# The pages: gzip -9n leaves no name and no time stamp in the header (the
+# flags byte and the four bytes of the time are zero), and man, pointed at
+# the unpacked tree, shows each export's page.
+plorn_read_def_exports("${DEF_FILE}" names)
+set(man_dir "${WORK_DIR}/both/usr/share/man")
+file(GLOB pages "${man_dir}/man3/*.gz")
+foreach(page IN LISTS pages)
+    if(IS_SYMLINK "${page}")
+        continue()
+    endif()
+    file(READ "${page}" header LIMIT 8 HEX)
+    if(NOT header MATCHES "^1f8b0800000000")
+        message(FATAL_ERROR "${page} is not compressed with gzip -9n: ${header}")
+    endif()
+endforeach()
+find_program(man man REQUIRED NO_CACHE)
+foreach(name IN LISTS names ITEMS libplorn)
+    execute_process(
+        COMMAND "${CMAKE_COMMAND}" -E env MANPAGER=cat MANWIDTH=200
+                MAN_DISABLE_SECCOMP=1 LC_ALL=C.UTF-8
+                "${man}" -M "${man_dir}" 3 "${name}"
+        RESULT_VARIABLE failed OUTPUT_VARIABLE shown ERROR_VARIABLE err)
+    if(failed OR NOT shown MATCHES "\nNAME\n[^\n]*[ ,]${name}[ ,]")
+        message(FATAL_ERROR "man 3 ${name} (exit ${failed}):\n${err}${shown}")
+    endif()
+endforeach()
 
 # lintian: no tag at all, down to the pedantic and informational ones.
 find_program(lintian lintian REQUIRED NO_CACHE)

@@ -1,8 +1,9 @@
 # Checks the Windows archive of the release: what it holds, all in one
-# folder named as the archive, with nothing more, and that its DLL is the
-# one the build made.
+# folder named as the archive, with nothing more (the manual as HTML, a
+# page for every export), and that its DLL is the one the build made.
 #
-#   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DDLL=... -P check_zip.cmake
+#   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DDLL=...
+#         -DDEF_FILE=<src/libplorn.def> -P check_zip.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(zip "${PACKAGE_DIR}/libplorn-${VERSION}-win64.zip")
@@ -25,6 +26,8 @@ if(outside)
 endif()
 list(TRANSFORM entries REPLACE "^${top}/" "")
 list(SORT entries)
+include("${CMAKE_CURRENT_LIST_DIR}/manual.cmake")
+check_manual(entries share/doc/libplorn/manual .html "${DEF_FILE}" EXTRA index.html)
 set(expected
     bin/libplorn.dll
     include/plorn.h

@@ -18,9 +18,20 @@ function(install_into prefix)
 endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/list_tree.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/manual.cmake")
 
 function(expect_tree prefix)
     list_tree("${prefix}" actual)
+    if(ARGV1 STREQUAL "MANUAL")
+        # A page for every export: man pages on Linux, HTML on Windows.
+        if(WINDOWS)
+            check_manual(actual share/doc/libplorn/manual .html
+                         "${SOURCE_DIR}/src/libplorn.def" EXTRA index.html)
+        else()
+            check_manual(actual share/man/man3 .3 "${SOURCE_DIR}/src/libplorn.def")
+        endif()
+        list(POP_FRONT ARGN)
+    endif()
     set(expected ${ARGN})
     list(SORT expected)
     if(NOT actual STREQUAL expected)
@@ -58,7 +69,7 @@ install_into("${PREFIX}-runtime" --component runtime)
 expect_tree("${PREFIX}-runtime" ${runtime})
 
 install_into("${PREFIX}")
-expect_tree("${PREFIX}" ${runtime} ${development})
+expect_tree("${PREFIX}" MANUAL ${runtime} ${development})
 
 # The header installed is the one of the source, which stands alone.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
