@@ -17,6 +17,7 @@ import tempfile
 import unittest
 
 import plorn
+import plorn.raw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPRESSION_PROMPT = b"Enter the expression (e.g. + 1/4 2/4) or q (for termination): "
@@ -71,13 +72,17 @@ class Exports(unittest.TestCase):
     def test_the_sixteen_names_resolve_with_their_prototypes(self):
         self.assertEqual(len(plorn.EXPORTS), 16)
         for name in plorn.EXPORTS:
-            function = getattr(plorn, name)
+            function = getattr(plorn.raw, name)
             self.assertIsInstance(function, ctypes._CFuncPtr, name)
             self.assertIs(function, getattr(plorn.library(), name))
+            # Bound once: an ordinary attribute of the module from then on.
+            self.assertIs(vars(plorn.raw)[name], function)
 
     def test_an_unknown_name_is_an_attribute_error(self):
         with self.assertRaises(AttributeError):
-            plorn.getDouble  # noqa: B018
+            plorn.raw.getDouble  # noqa: B018
+        with self.assertRaises(AttributeError):
+            plorn.getInt  # noqa: B018
 
 
 class Expressions(unittest.TestCase):
@@ -96,7 +101,7 @@ class Expressions(unittest.TestCase):
                 self.assertEqual(record, expected)
 
     def test_the_raw_function_returns_the_c_record(self):
-        record, _ = converse(b"- 1/2 3/4\n", plorn.getExpressionV2)
+        record, _ = converse(b"- 1/2 3/4\n", plorn.raw.getExpressionV2)
         self.assertIsInstance(record, plorn.CExpression)
         self.assertEqual(
             (record.op, record.num1, record.den1, record.num2, record.den2),
