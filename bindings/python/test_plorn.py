@@ -201,6 +201,26 @@ class Sorting(unittest.TestCase):
         plorn.sort_int_array_inc(empty)
         self.assertEqual(empty, [])
 
+    def test_int_buffers_sort_in_place_without_a_copy(self):
+        from array import array
+
+        ints = array("i", [3, -1, 2, -2147483648, 2147483647])
+        plorn.sort_int_array_inc(ints)
+        self.assertEqual(ints.tolist(), [-2147483648, -1, 2, 3, 2147483647])
+        # The bytes of a bytearray, seen as C ints through a memoryview:
+        # the sort writes into the bytearray itself.
+        storage = bytearray(array("i", [5, 9, -7]).tobytes())
+        plorn.sort_int_array_dec(memoryview(storage).cast("i"))
+        self.assertEqual(array("i", bytes(storage)).tolist(), [9, 5, -7])
+        one = array("i", [4])
+        plorn.sort_int_array_inc(one)
+        self.assertEqual(one.tolist(), [4])
+
+    def test_a_list_of_bytes_sorts_as_bytes(self):
+        rows = [b"pear", b"Zebra", b"apple"]
+        converse(b"", lambda: plorn.sort_string_array_dec(rows, 6))
+        self.assertEqual(rows, [b"pear", b"apple", b"Zebra"])
+
     def test_comparators(self):
         self.assertEqual(
             [plorn.comp_int_inc(1, 2), plorn.comp_int_inc(2, 2), plorn.comp_int_inc(2147483647, -2147483648)],
