@@ -1,7 +1,11 @@
 'use strict';
-// libplorn for Node.js, over koffi. The raw sixteen functions keep the C
-// signatures of plorn.h (see there for what each one reads and discards);
-// the functions exported beside them take and return plain JS values.
+// libplorn for Node.js, over koffi. `raw` holds the sixteen functions with
+// the C signatures of plorn.h (see there for what each one reads and
+// discards): the C contract, unchecked. The functions exported beside it
+// take and return plain JS values and check every argument before the
+// library is called: a value of the wrong type throws a TypeError, an
+// integer outside the range of a C int or a size larger than its array a
+// RangeError.
 //
 // The library is found through PLORN_LIBRARY (a full path) when it is set,
 // else by the platform's standard name: libplorn.so.1 or libplorn.so on
@@ -11,6 +15,9 @@ const koffi = require('koffi');
 
 // The size getStringV1's buffer must have, in bytes (PLORN_WORD_CAPACITY).
 const WORD_CAPACITY = 256;
+// The range of a C int.
+const INT_MIN = -2147483648;
+const INT_MAX = 2147483647;
 
 function candidateNames() {
   if (process.env.PLORN_LIBRARY) return [process.env.PLORN_LIBRARY];
@@ -43,27 +50,41 @@ const Expression = koffi.struct('Expression', {
   den2: 'int',
 });
 
-// Output parameters are declared as plain pointers and must be given a
-// Buffer or a typed array: koffi copies a JS string into a temporary, so the
-// library's writes into it would be lost without any error.
-const raw = {
-  getInt: library.func('int getInt(const char *prompt)'),
-  getFloat: library.func('float getFloat(const char *prompt)'),
-  getChar: library.func('char getChar(const char *prompt)'),
-  getStringV1: library.func('void getStringV1(const char *prompt, void *buffer)'),
-  getStringV2: library.func('void getStringV2(const char *prompt, void *buffer, int size)'),
-  getArrayOfInts: library.func('int getArrayOfInts(void *values, int max)'),
-  getExpressionV1: library.func(
-    'int getExpressionV1(void *op, void *num1, void *den1, void *num2, void *den2)'),
-  getExpressionV2: library.func('Expression getExpressionV2(void)'),
-  compIntInc: library.func('int compIntInc(const void *a, const void *b)'),
-  compIntDec: library.func('int compIntDec(const void *a, const void *b)'),
-  compare4inc: library.func('int compare4inc(const void *a, const void *b)'),
-  compare4dec: library.func('int compare4dec(const void *a, const void *b)'),
-  sortIntArrayInc: library.func('void sortIntArrayInc(void *values, int count)'),
-  sortIntArrayDec: library.func('void sortIntArrayDec(void *values, int count)'),
-  sortStringArrayInc: library.func('void sortStringArrayInc(void *table, int count, int width)'),
-  sortStringArrayDec: library.func('void sortStringArrayDec(void *table, int count, int width)'),
+// The sixteen exports in the order of the module's export list, with the
+// header's prototypes. Output parameters must be given a Buffer or a typed
+// array: koffi copies a JS string into a temporary, so the library's writes
+// into it would be lost without any error.
+const SIGNATURES = Object.freeze([
+  'int compIntDec(const void *a, const void *b)',
+  'int compIntInc(const void *a, const void *b)',
+  'int compare4dec(const void *a, const void *b)',
+  'int compare4inc(const void *a, const void *b)',
+  'int getArrayOfInts(int *values, int max)',
+  'char getChar(const char *prompt)',
+  'int getExpressionV1(char *op, int *num1, int *den1, int *num2, int *den2)',
+  'Expression getExpressionV2(void)',
+  'float getFloat(const char *prompt)',
+  'int getInt(const char *prompt)',
+  'void getStringV1(const char *prompt, char *buffer)',
+  'void getStringV2(const char *prompt, char *buffer, int size)',
+  'void sortIntArrayDec(int *values, int count)',
+  'void sortIntArrayInc(int *values, int count)',
+  'void sortStringArrayDec(char *table, int count, int width)',
+  'void sortStringArrayInc(char *table, int count, int width)',
+]);
+
+const raw = {};
+for (const signature of SIGNATURES) {
+  const name = /(\w+)\(/.exec(signature)[1];
+  raw[name] = library.func(signature);
+}
+Object.freeze(raw);
+
+// The string comparators again, declared for JS strings: koffi passes each
+// as a NUL-terminated UTF-8 copy, with no Buffer made per call.
+const compareStrings = {
+  inc: library.func('int compare4inc(const char *a, const char *b)'),
+  dec: library.func('int compare4dec(const char *a, const char *b)'),
 };
 
 // The C runtime the library prints through: the library never flushes its
@@ -77,11 +98,62 @@ function flush() {
   fflush(null);
 }
 
-// Text crosses the boundary as UTF-8 bytes.
-function cString(text) {
-  return Buffer.from(`${text}\0`, 'utf8');
+// ---- Checking arguments ---------------------------------------------------
+// The errors carry the codes of Node's own argument checks.
+
+function typeError(message) {
+  const error = new TypeError(message);
+  error.code = 'ERR_INVALID_ARG_TYPE';
+  return error;
 }
 
+function rangeError(message) {
+  const error = new RangeError(message);
+  error.code = 'ERR_OUT_OF_RANGE';
+  return error;
+}
+
+function describe(value) {
+  if (value === null) return 'null';
+  return typeof value === 'string' ? `'${value}'` : typeof value;
+}
+
+/** value as a C int, within [low, high]. */
+function cInt(value, what, low = INT_MIN, high = INT_MAX) {
+  if (typeof value !== 'number') {
+    throw typeError(`${what} must be a number, not ${describe(value)}`);
+  }
+  if (!Number.isInteger(value) || value < low || value > high) {
+    throw rangeError(`${what} must be an integer from ${low} to ${high}, not ${value}`);
+  }
+  return value;
+}
+
+function checkString(text, what) {
+  if (typeof text !== 'string') {
+    throw typeError(`${what} must be a string, not ${describe(text)}`);
+  }
+  if (text.includes('\0')) {
+    const error = new TypeError(`${what} must be a string without null bytes`);
+    error.code = 'ERR_INVALID_ARG_VALUE';
+    throw error;
+  }
+  return text;
+}
+
+// A prompt: a string without a NUL, or null or undefined for none.
+function checkPrompt(prompt) {
+  return prompt == null ? null : checkString(prompt, 'prompt');
+}
+
+function checkInts(values, what) {
+  if (!(values instanceof Int32Array)) {
+    throw typeError(`${what} must be an Int32Array, not ${describe(values)}`);
+  }
+  return values;
+}
+
+// Text crosses the boundary as UTF-8 bytes.
 function fromCString(buffer) {
   const end = buffer.indexOf(0);
   return buffer.toString('utf8', 0, end < 0 ? buffer.length : end);
@@ -92,40 +164,37 @@ function fromChar(code) {
   return code === -1 ? null : String.fromCharCode(code & 0xff);
 }
 
-function checkCount(values, count, what) {
-  if (!(values instanceof Int32Array)) throw new TypeError(`${what}: values must be an Int32Array`);
-  if (!Number.isInteger(count) || count > values.length) {
-    throw new RangeError(`${what}: count ${count} exceeds the array's ${values.length}`);
-  }
-}
+// ---- Reading --------------------------------------------------------------
 
 /** Prints prompt and reads an int; 0 when nothing converts. */
 function getInt(prompt = null) {
-  return raw.getInt(prompt);
+  return raw.getInt(checkPrompt(prompt));
 }
 
 /** Prints prompt and reads a float; 0 when nothing converts. */
 function getFloat(prompt = null) {
-  return raw.getFloat(prompt);
+  return raw.getFloat(checkPrompt(prompt));
 }
 
 /** Reads one character as a one-character string; null at end of input. */
 function getChar(prompt = null) {
-  return fromChar(raw.getChar(prompt));
+  return fromChar(raw.getChar(checkPrompt(prompt)));
 }
 
 /** Reads one word (at most WORD_CAPACITY - 1 bytes); '' at end of input. */
 function getStringV1(prompt = null) {
+  const checked = checkPrompt(prompt);
   const buffer = Buffer.alloc(WORD_CAPACITY);
-  raw.getStringV1(prompt, buffer);
+  raw.getStringV1(checked, buffer);
   return fromCString(buffer);
 }
 
 /** Reads the rest of a line, keeping at most size - 1 bytes of it. */
 function getStringV2(prompt, size) {
-  if (!Number.isInteger(size)) throw new TypeError('getStringV2: size must be an integer');
+  const checked = checkPrompt(prompt);
+  cInt(size, 'size', 0);
   const buffer = Buffer.alloc(Math.max(size, 1));
-  raw.getStringV2(prompt, buffer, size);
+  raw.getStringV2(checked, buffer, size);
   return fromCString(buffer);
 }
 
@@ -133,8 +202,9 @@ function getStringV2(prompt, size) {
  * Reads a count (capped at max, default values.length) and that many ints
  * into the Int32Array values; returns the count (zero or less: none read).
  */
-function getArrayOfInts(values, max = values.length) {
-  checkCount(values, max, 'getArrayOfInts');
+function getArrayOfInts(values, max = values?.length) {
+  checkInts(values, 'values');
+  cInt(max, 'max', 0, Math.min(values.length, INT_MAX));
   return raw.getArrayOfInts(values, max);
 }
 
@@ -149,11 +219,14 @@ function toExpression(op, num1, den1, num2, den2) {
  * `start` (default all 0).
  */
 function getExpressionV1(start = {}) {
-  const op = new Int8Array(1);
-  const parts = [start.num1, start.den1, start.num2, start.den2].map(
-    (value) => Int32Array.of(value || 0));
+  if (start === null || typeof start !== 'object') {
+    throw typeError(`start must be an object, not ${describe(start)}`);
+  }
+  const op = Buffer.alloc(1);
+  const parts = ['num1', 'den1', 'num2', 'den2'].map(
+    (name) => Int32Array.of(start[name] === undefined ? 0 : cInt(start[name], `start.${name}`)));
   const result = raw.getExpressionV1(op, ...parts);
-  return { result, ...toExpression(op[0], ...parts.map((part) => part[0])) };
+  return { result, ...toExpression(op.readInt8(0), ...parts.map((part) => part[0])) };
 }
 
 /** Reads an operator and two fractions as { op, num1, den1, num2, den2 }. */
@@ -162,47 +235,92 @@ function getExpressionV2() {
   return toExpression(e.op, e.num1, e.den1, e.num2, e.den2);
 }
 
-/** -1, 0 or 1 as a is less than, equal to or greater than b. */
+// ---- Comparing ------------------------------------------------------------
+// The int comparators take the addresses of two C ints: one pair, made
+// once (a module's state belongs to one thread in Node), so that a
+// comparison makes no typed array.
+
+const pair = new Int32Array(2);
+const second = pair.subarray(1);
+
+function compareInts(compare, a, b) {
+  if (typeof a !== 'number' || (a | 0) !== a) cInt(a, 'a');
+  if (typeof b !== 'number' || (b | 0) !== b) cInt(b, 'b');
+  pair[0] = a;
+  pair[1] = b;
+  return compare(pair, second);
+}
+
+/** -1, 0 or 1 as a is less than, equal to or greater than b (C ints). */
 function compIntInc(a, b) {
-  return raw.compIntInc(Int32Array.of(a), Int32Array.of(b));
+  return compareInts(raw.compIntInc, a, b);
 }
 
 /** The negation of compIntInc. */
 function compIntDec(a, b) {
-  return raw.compIntDec(Int32Array.of(a), Int32Array.of(b));
+  return compareInts(raw.compIntDec, a, b);
 }
 
 /** strcmp on the UTF-8 bytes of a and b (negative, 0 or positive). */
 function compare4inc(a, b) {
-  return raw.compare4inc(cString(a), cString(b));
+  return compareStrings.inc(checkString(a, 'a'), checkString(b, 'b'));
 }
 
 /** The negation of compare4inc. */
 function compare4dec(a, b) {
-  return raw.compare4dec(cString(a), cString(b));
+  return compareStrings.dec(checkString(a, 'a'), checkString(b, 'b'));
+}
+
+// ---- Sorting --------------------------------------------------------------
+
+function sortInts(sort, values, count) {
+  checkInts(values, 'values');
+  cInt(count, 'count', 0, Math.min(values.length, INT_MAX));
+  sort(values, count);
 }
 
 /** Sorts the first count ints of an Int32Array in place, ascending. */
-function sortIntArrayInc(values, count = values.length) {
-  checkCount(values, count, 'sortIntArrayInc');
-  raw.sortIntArrayInc(values, count);
+function sortIntArrayInc(values, count = values?.length) {
+  sortInts(raw.sortIntArrayInc, values, count);
 }
 
 /** Sorts the first count ints of an Int32Array in place, descending. */
-function sortIntArrayDec(values, count = values.length) {
-  checkCount(values, count, 'sortIntArrayDec');
-  raw.sortIntArrayDec(values, count);
+function sortIntArrayDec(values, count = values?.length) {
+  sortInts(raw.sortIntArrayDec, values, count);
 }
 
 // The string sorts work on a table of rows of `width` bytes, each holding a
-// NUL-terminated string. These wrappers build that table from an array of
-// strings, sort it, and write the rows back into the array, in place.
+// NUL-terminated string: a Buffer (or Uint8Array) sorted in place, or an
+// array of strings, packed into such a table, sorted, and written back.
 function sortRows(sort, rows, width) {
-  if (!Number.isInteger(width) || width < 1) throw new RangeError('width must be at least 1');
+  cInt(width, 'width', 1);
+  if (rows instanceof Uint8Array) {
+    if (rows.length % width !== 0) {
+      throw rangeError(`the table's ${rows.length} bytes are not whole rows of ${width}`);
+    }
+    const count = rows.length / width;
+    cInt(count, 'the number of rows');
+    for (let at = 0; at < rows.length; at += width) {
+      if (rows.subarray(at, at + width).indexOf(0) < 0) {
+        const error = new TypeError(`row ${at / width} of the table has no NUL`);
+        error.code = 'ERR_INVALID_ARG_VALUE';
+        throw error;
+      }
+    }
+    sort(rows, count, width);
+    return rows;
+  }
+  if (!Array.isArray(rows)) {
+    throw typeError(`rows must be an array of strings or a Buffer, not ${describe(rows)}`);
+  }
+  cInt(rows.length, 'the number of rows');
   const table = Buffer.alloc(rows.length * width);
   rows.forEach((row, i) => {
+    checkString(row, `rows[${i}]`);
     const bytes = Buffer.from(row, 'utf8');
-    if (bytes.length >= width) throw new RangeError(`"${row}" does not fit a row of ${width} bytes`);
+    if (bytes.length >= width) {
+      throw rangeError(`rows[${i}] ("${row}") does not fit a row of ${width} bytes`);
+    }
     bytes.copy(table, i * width);
   });
   sort(table, rows.length, width);
@@ -212,8 +330,8 @@ function sortRows(sort, rows, width) {
   return rows;
 }
 
-/** Sorts an array of strings in place, ascending, through a table of rows
- * of width bytes; the library prints its completion line. */
+/** Sorts a table in place, ascending; the library prints its completion
+ * line. */
 function sortStringArrayInc(rows, width) {
   return sortRows(raw.sortStringArrayInc, rows, width);
 }
@@ -225,7 +343,10 @@ function sortStringArrayDec(rows, width) {
 
 module.exports = {
   WORD_CAPACITY,
+  INT_MIN,
+  INT_MAX,
   Expression,
+  SIGNATURES,
   raw,
   flush,
   getInt,

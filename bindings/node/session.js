@@ -5,7 +5,9 @@
 // every line printed here; fs.writeSync leaves nothing buffered on our side.
 
 const fs = require('fs');
-const plorn = require('./plorn');
+// PLORN_NODE_SESSION=installed: the plorn package installed in a project
+// (on NODE_PATH), not this folder's.
+const plorn = require(process.env.PLORN_NODE_SESSION === 'installed' ? 'plorn' : './plorn');
 
 function say(line) {
   plorn.flush();

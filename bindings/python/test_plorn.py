@@ -17,6 +17,7 @@ import tempfile
 import unittest
 
 import plorn
+import plorn.raw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXPRESSION_PROMPT = b"Enter the expression (e.g. + 1/4 2/4) or q (for termination): "
@@ -71,13 +72,17 @@ class Exports(unittest.TestCase):
     def test_the_sixteen_names_resolve_with_their_prototypes(self):
         self.assertEqual(len(plorn.EXPORTS), 16)
         for name in plorn.EXPORTS:
-            function = getattr(plorn, name)
+            function = getattr(plorn.raw, name)
             self.assertIsInstance(function, ctypes._CFuncPtr, name)
             self.assertIs(function, getattr(plorn.library(), name))
+            # Bound once: an ordinary attribute of the module from then on.
+            self.assertIs(vars(plorn.raw)[name], function)
 
     def test_an_unknown_name_is_an_attribute_error(self):
         with self.assertRaises(AttributeError):
-            plorn.getDouble  # noqa: B018
+            plorn.raw.getDouble  # noqa: B018
+        with self.assertRaises(AttributeError):
+            plorn.getInt  # noqa: B018
 
 
 class Expressions(unittest.TestCase):
@@ -96,7 +101,7 @@ class Expressions(unittest.TestCase):
                 self.assertEqual(record, expected)
 
     def test_the_raw_function_returns_the_c_record(self):
-        record, _ = converse(b"- 1/2 3/4\n", plorn.getExpressionV2)
+        record, _ = converse(b"- 1/2 3/4\n", plorn.raw.getExpressionV2)
         self.assertIsInstance(record, plorn.CExpression)
         self.assertEqual(
             (record.op, record.num1, record.den1, record.num2, record.den2),
@@ -195,6 +200,26 @@ class Sorting(unittest.TestCase):
         empty = []
         plorn.sort_int_array_inc(empty)
         self.assertEqual(empty, [])
+
+    def test_int_buffers_sort_in_place_without_a_copy(self):
+        from array import array
+
+        ints = array("i", [3, -1, 2, -2147483648, 2147483647])
+        plorn.sort_int_array_inc(ints)
+        self.assertEqual(ints.tolist(), [-2147483648, -1, 2, 3, 2147483647])
+        # The bytes of a bytearray, seen as C ints through a memoryview:
+        # the sort writes into the bytearray itself.
+        storage = bytearray(array("i", [5, 9, -7]).tobytes())
+        plorn.sort_int_array_dec(memoryview(storage).cast("i"))
+        self.assertEqual(array("i", bytes(storage)).tolist(), [9, 5, -7])
+        one = array("i", [4])
+        plorn.sort_int_array_inc(one)
+        self.assertEqual(one.tolist(), [4])
+
+    def test_a_list_of_bytes_sorts_as_bytes(self):
+        rows = [b"pear", b"Zebra", b"apple"]
+        converse(b"", lambda: plorn.sort_string_array_dec(rows, 6))
+        self.assertEqual(rows, [b"pear", b"apple", b"Zebra"])
 
     def test_comparators(self):
         self.assertEqual(

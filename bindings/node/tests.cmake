@@ -1,0 +1,34 @@
+# The Node binding's tests with node --test (test/run), over the built
+# module: behaviour, the misuse table, the declarations against the export
+# list, and the package installed into new npm projects (koffi from the npm
+# registry), its types checked by tsc and the README's examples run there;
+# then the session host run from the package as the tarball installed it.
+set(plorn_node_build "${CMAKE_CURRENT_BINARY_DIR}/node-binding")
+add_test(NAME node_binding
+    COMMAND "${PROJECT_SOURCE_DIR}/bindings/node/test/run"
+            "$<TARGET_FILE:plorn>" "${plorn_node_build}")
+set_tests_properties(node_binding PROPERTIES
+    FIXTURES_SETUP node_installed
+    TIMEOUT 600
+    # node or npm missing outside CI
+    SKIP_RETURN_CODE 77)
+
+function(plorn_node_deferred_tests)
+    set(tests node_binding)
+    if(NOT WIN32 AND TARGET plorn_session_test)
+        add_test(NAME session_node_installed
+            COMMAND plorn_session_test --gtest_filter=Languages/Session.*/node)
+        set_tests_properties(session_node_installed PROPERTIES
+            FIXTURES_REQUIRED node_installed
+            ENVIRONMENT "PLORN_NODE_SESSION=installed;PLORN_NODE_PROJECT=${plorn_node_build}/project-tarball;PLORN_SESSION_BUILD=${plorn_node_build}/session"
+            SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+        list(APPEND tests session_node_installed)
+    endif()
+    # Hosts not built with the sanitizers load the asan module only with
+    # its runtimes preloaded.
+    if(PLORN_FOREIGN_HOST_ENVIRONMENT)
+        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT
+            ${PLORN_FOREIGN_HOST_ENVIRONMENT})
+    endif()
+endfunction()
+cmake_language(DEFER CALL plorn_node_deferred_tests)

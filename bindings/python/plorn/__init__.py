@@ -1,0 +1,454 @@
+"""libplorn for Python: console input and sorting helpers, over ctypes.
+
+Two layers:
+
+* the functions of this module (``get_int``, ``get_string_v2``,
+  ``sort_int_array_inc``, ...): they take ``str`` or ``bytes`` prompts,
+  return ``int``, ``float``, ``str``, ``bytes`` and :class:`Expression`
+  records, sort lists, ``array('i')`` and other buffers in place, and check
+  every argument before the library is called: a value of the wrong type
+  raises ``TypeError``, an integer outside the range of a C ``int``
+  ``OverflowError``, a negative size, a table that is not whole rows, a row
+  without a NUL or a string with a NUL inside ``ValueError``;
+* :mod:`plorn.raw`: the sixteen exports under their C names with their C
+  prototypes, the C contract itself, unchecked.
+
+Each function does what include/plorn.h says for its C counterpart: what it
+prints, what it reads, what it discards and what it leaves pending.
+
+Where the library is found is said in :mod:`plorn.raw`: ``PLORN_LIBRARY``,
+then inside this package, then the platform's search. It is loaded at the
+first call; :func:`load` loads it from a given path.
+
+Output order: the library prints through the C runtime's ``stdout``, Python
+through ``sys.stdout``; the two have separate buffers. Call
+:func:`flush_c_stdout` before printing from Python, and flush ``sys.stdout``
+before calling a reading function, to keep prompts and your lines in order.
+"""
+
+from __future__ import annotations
+
+import ctypes
+import sys
+import threading
+from array import array
+from operator import index as _index
+from typing import Any, List, MutableSequence, NamedTuple, Optional, Sequence, Tuple, Union
+
+from . import raw as _raw
+from .raw import CExpression, EXPORTS, library, load
+
+__all__ = [
+    "raw",
+    "Expression",
+    "CExpression",
+    "EXPORTS",
+    "WORD_CAPACITY",
+    "INT_MIN",
+    "INT_MAX",
+    "END_OF_INPUT",
+    "ENCODING",
+    "load",
+    "library",
+    "flush_c_stdout",
+    "get_int",
+    "get_float",
+    "get_char",
+    "get_string_v1",
+    "get_string_v2",
+    "get_array_of_ints",
+    "get_expression_v1",
+    "get_expression_v2",
+    "comp_int_inc",
+    "comp_int_dec",
+    "compare4_inc",
+    "compare4_dec",
+    "sort_int_array_inc",
+    "sort_int_array_dec",
+    "sort_string_array_inc",
+    "sort_string_array_dec",
+    "string_table",
+    "table_rows",
+]
+
+#: The size of getStringV1's buffer (PLORN_WORD_CAPACITY): a word is stored
+#: as at most 255 bytes and a NUL.
+WORD_CAPACITY = 256
+
+#: The range of a C int, which every count, size and item must fit.
+INT_MIN = -(2**31)
+INT_MAX = 2**31 - 1
+
+#: What getChar returns, and Expression.op holds, at end of input: C's EOF
+#: narrowed to a char, the byte 0xff.
+END_OF_INPUT = b"\xff"
+
+#: How str prompts are encoded and the bytes read are decoded. Undecodable
+#: bytes come back as surrogates, so ``text.encode(ENCODING,
+#: "surrogateescape")`` recovers them exactly.
+ENCODING = "utf-8"
+
+Text = Union[str, bytes]
+IntBuffer = Any  # array('i'), or any writable one-dimensional buffer of C ints
+Table = Any  # bytearray, or any writable buffer of bytes
+
+
+class Expression(NamedTuple):
+    """An operator byte and two fractions, num1/den1 and num2/den2.
+
+    ``op`` is one byte: the operator, ``b"q"`` or ``b"Q"`` to stop, or
+    :data:`END_OF_INPUT` at end of input.
+    """
+
+    op: bytes
+    num1: int
+    den1: int
+    num2: int
+    den2: int
+
+
+_c_fflush = None
+
+
+def flush_c_stdout() -> None:
+    """Flushes the C runtime's output streams, where the library's prompts
+    wait (``fflush(NULL)``)."""
+    global _c_fflush
+    if _c_fflush is None:
+        if sys.platform == "win32":
+            libc = ctypes.cdll.msvcrt
+        else:
+            libc = ctypes.CDLL(None)
+        _c_fflush = libc.fflush
+        _c_fflush.argtypes = [ctypes.c_void_p]
+        _c_fflush.restype = ctypes.c_int
+    _c_fflush(None)
+
+
+# ---- Checking arguments -----------------------------------------------------
+
+
+def _c_int(value: Any, what: str) -> int:
+    """value as an int within the range of a C int."""
+    try:
+        number = _index(value)
+    except TypeError:
+        raise TypeError(
+            f"{what} must be an int, not {type(value).__name__}"
+        ) from None
+    if not INT_MIN <= number <= INT_MAX:
+        raise OverflowError(f"{what} {number} is outside the range of a C int")
+    return number
+
+
+def _size(value: Any, what: str) -> int:
+    """value as a C int that is not negative."""
+    number = _c_int(value, what)
+    if number < 0:
+        raise ValueError(f"{what} must not be negative, not {number}")
+    return number
+
+
+def _c_string(text: Any, what: str) -> bytes:
+    """text as the bytes of a C string: str is encoded, a NUL refused."""
+    if isinstance(text, str):
+        data = text.encode(ENCODING)
+    elif isinstance(text, (bytes, bytearray)):
+        data = bytes(text)
+    else:
+        raise TypeError(
+            f"{what} must be str or bytes, not {type(text).__name__}"
+        )
+    if b"\0" in data:
+        raise ValueError(f"embedded null byte in {what}")
+    return data
+
+
+def _prompt(prompt: Any) -> Optional[bytes]:
+    return None if prompt is None else _c_string(prompt, "prompt")
+
+
+def _text(raw: bytes) -> str:
+    return raw.decode(ENCODING, "surrogateescape")
+
+
+# ---- Reading ---------------------------------------------------------------
+# The fast path of each reader is a bytes prompt without a NUL, or None,
+# passed on as it is.
+
+
+def get_int(prompt: Optional[Text] = None) -> int:
+    """Prints prompt and reads an int; 0 when nothing converts."""
+    if prompt.__class__ is not bytes or b"\0" in prompt:
+        prompt = _prompt(prompt)
+    return _raw.getInt(prompt)
+
+
+def get_float(prompt: Optional[Text] = None) -> float:
+    """Prints prompt and reads a single-precision number; 0.0 when nothing
+    converts. The result is the C float's value, e.g. 0.1 reads as
+    0.10000000149011612."""
+    if prompt.__class__ is not bytes or b"\0" in prompt:
+        prompt = _prompt(prompt)
+    return _raw.getFloat(prompt)
+
+
+def get_char(prompt: Optional[Text] = None) -> bytes:
+    """Prints prompt and reads one byte (on an empty line, b"\\n"); the rest
+    of the line is dropped. :data:`END_OF_INPUT` at end of input."""
+    if prompt.__class__ is not bytes or b"\0" in prompt:
+        prompt = _prompt(prompt)
+    return _raw.getChar(prompt)
+
+
+def get_string_v1(prompt: Optional[Text] = None) -> str:
+    """Prints prompt and reads one word (at most 255 bytes); the rest of the
+    line is dropped. At end of input before any word, returns ""."""
+    prompt = _prompt(prompt)
+    buffer = ctypes.create_string_buffer(WORD_CAPACITY)
+    _raw.getStringV1(prompt, buffer)
+    return _text(buffer.value)
+
+
+def get_string_v2(prompt: Optional[Text], size: int) -> str:
+    """Prints prompt and reads the line, blanks included, keeping at most
+    ``size - 1`` bytes of it (``size`` is the C buffer's size, NUL included,
+    from 0 to :data:`INT_MAX`); the rest of the line is dropped."""
+    prompt = _prompt(prompt)
+    size = _size(size, "size")
+    buffer = ctypes.create_string_buffer(max(size, 1))
+    _raw.getStringV2(prompt, buffer, size)
+    return _text(buffer.value)
+
+
+def get_array_of_ints(maximum: int) -> List[int]:
+    """getArrayOfInts over a C array of ``maximum`` ints (0 to
+    :data:`INT_MAX`): asks for a count (capped at ``maximum``), then that
+    many ints; returns them as a list (empty when the count is zero or
+    less)."""
+    maximum = _size(maximum, "maximum")
+    values = (ctypes.c_int * max(maximum, 1))()
+    count = _raw.getArrayOfInts(values, maximum)
+    return values[:count] if count > 0 else []
+
+
+def get_expression_v1() -> Tuple[int, Expression]:
+    """getExpressionV1 over five variables that start at 0: returns its
+    status (1 for an expression read, 0 for ``q``/``Q`` or end of input) and
+    the variables as an :class:`Expression`."""
+    op = ctypes.create_string_buffer(1)
+    numbers = [ctypes.c_int() for _ in range(4)]
+    status = _raw.getExpressionV1(op, *numbers)
+    return status, Expression(op.raw, *(n.value for n in numbers))
+
+
+def get_expression_v2() -> Expression:
+    """Reads an expression such as ``+ 1/4 2/4`` and returns it."""
+    record = _raw.getExpressionV2()
+    return Expression(
+        record.op, record.num1, record.den1, record.num2, record.den2
+    )
+
+
+# ---- Comparing -------------------------------------------------------------
+# The comparators take the addresses of two C ints. Each thread has its own
+# pair, made once, so a comparison allocates nothing and two threads never
+# share one while the library reads it.
+
+_per_thread = threading.local()
+
+
+def _new_pair() -> Tuple[Any, int, int]:
+    values = (ctypes.c_int * 2)()
+    at = ctypes.addressof(values)
+    _per_thread.pair = (values, at, at + ctypes.sizeof(ctypes.c_int))
+    return _per_thread.pair
+
+
+def _compare_ints(function: Any, a: Any, b: Any) -> int:
+    if (
+        a.__class__ is not int
+        or b.__class__ is not int
+        or not INT_MIN <= a <= INT_MAX
+        or not INT_MIN <= b <= INT_MAX
+    ):
+        a, b = _c_int(a, "a"), _c_int(b, "b")
+    try:
+        values, at_a, at_b = _per_thread.pair
+    except AttributeError:
+        values, at_a, at_b = _new_pair()
+    values[0] = a
+    values[1] = b
+    return function(at_a, at_b)
+
+
+def comp_int_inc(a: int, b: int) -> int:
+    """-1, 0 or 1 as a is less than, equal to or greater than b (C ints)."""
+    return _compare_ints(_raw.compIntInc, a, b)
+
+
+def comp_int_dec(a: int, b: int) -> int:
+    """The negation of :func:`comp_int_inc`."""
+    return _compare_ints(_raw.compIntDec, a, b)
+
+
+def compare4_inc(a: Text, b: Text) -> int:
+    """strcmp of the two strings' bytes: below, at or above 0."""
+    return _raw.compare4inc(_c_string(a, "a"), _c_string(b, "b"))
+
+
+def compare4_dec(a: Text, b: Text) -> int:
+    """The negation of :func:`compare4_inc`."""
+    return _raw.compare4dec(_c_string(a, "a"), _c_string(b, "b"))
+
+
+# ---- Sorting ---------------------------------------------------------------
+
+_NATIVE_INT_CODES = {"i", "@i", "=i", "<i" if sys.byteorder == "little" else ">i"}
+if ctypes.sizeof(ctypes.c_long) == ctypes.sizeof(ctypes.c_int):
+    _NATIVE_INT_CODES |= {"l", "@l"}
+
+
+def _writable(values: Any, what: str) -> memoryview:
+    try:
+        view = memoryview(values)
+    except TypeError:
+        raise TypeError(
+            f"{what} must be a list, an array('i') or a writable buffer, "
+            f"not {type(values).__name__}"
+        ) from None
+    if view.readonly:
+        view.release()
+        raise TypeError(f"{what} is read-only")
+    if view.ndim != 1 or not view.c_contiguous:
+        view.release()
+        raise ValueError(f"{what} must be one-dimensional and contiguous")
+    return view
+
+
+def _count(count: int, what: str) -> int:
+    if count > INT_MAX:
+        raise OverflowError(
+            f"{what} has {count} items, more than a C int can count"
+        )
+    return count
+
+
+def _sort_ints(function: Any, values: Any) -> None:
+    if values.__class__ is not list and not isinstance(values, array):
+        try:
+            view = _writable(values, "values")
+        except TypeError:
+            if not isinstance(values, MutableSequence):
+                raise
+        else:
+            with view:
+                if view.format not in _NATIVE_INT_CODES or view.itemsize != 4:
+                    raise TypeError(
+                        f"values must hold C ints (format 'i'), "
+                        f"not {view.format!r}"
+                    )
+                count = _count(len(view), "values")
+                if count > 1:
+                    function((ctypes.c_int * count).from_buffer(view), count)
+            return
+    if isinstance(values, array):
+        if values.itemsize != 4 or values.typecode not in "il":
+            raise TypeError(
+                f"values must be an array('i') of C ints, "
+                f"not an array('{values.typecode}')"
+            )
+        count = _count(len(values), "values")
+        if count > 1:
+            function((ctypes.c_int * count).from_buffer(values), count)
+        return
+    # Python ints: packed as C ints (array checks each one's type and
+    # range), sorted, and written back.
+    packed = array("i", values)
+    count = _count(len(packed), "values")
+    if count > 1:
+        function((ctypes.c_int * count).from_buffer(packed), count)
+        values[:] = packed
+
+
+def sort_int_array_inc(values: Union[MutableSequence[int], IntBuffer]) -> None:
+    """Sorts ints in place, ascending: a list of ints (each must fit a C
+    int), or, without copying, an ``array('i')`` or any other writable
+    one-dimensional buffer of C ints."""
+    _sort_ints(_raw.sortIntArrayInc, values)
+
+
+def sort_int_array_dec(values: Union[MutableSequence[int], IntBuffer]) -> None:
+    """As :func:`sort_int_array_inc`, descending."""
+    _sort_ints(_raw.sortIntArrayDec, values)
+
+
+def string_table(rows: Sequence[Text], width: int) -> bytearray:
+    """The C table of len(rows) rows of ``width`` bytes: each row's bytes, a
+    NUL and padding. A row must be shorter than ``width`` bytes."""
+    width = _c_int(width, "width")
+    if width < 1:
+        raise ValueError(f"width must be at least 1, not {width}")
+    table = bytearray()
+    for row in rows:
+        data = _c_string(row, "a row")
+        if len(data) >= width:
+            raise ValueError(f"{row!r} does not fit a row of {width} bytes")
+        table += data.ljust(width, b"\0")
+    return table
+
+
+def table_rows(table: Table, width: int) -> List[str]:
+    """The strings of a table of rows of ``width`` bytes, decoded."""
+    data = bytes(table)
+    return [
+        _text(data[at : at + width].split(b"\0", 1)[0])
+        for at in range(0, len(data), width)
+    ]
+
+
+def _check_rows(data: Any, count: int, width: int) -> None:
+    for row in range(count):
+        if data.find(b"\0", row * width, (row + 1) * width) < 0:
+            raise ValueError(f"row {row} of the table has no NUL")
+
+
+def _sort_table(function: Any, table: Any, width: Any) -> None:
+    width = _c_int(width, "width")
+    if width < 1:
+        raise ValueError(f"width must be at least 1, not {width}")
+    if isinstance(table, list):
+        kinds = {row.__class__ for row in table}
+        packed = string_table(table, width)
+        _sort_table(function, packed, width)
+        rows = table_rows(packed, width)
+        if kinds == {bytes}:
+            table[:] = [row.encode(ENCODING, "surrogateescape") for row in rows]
+        else:
+            table[:] = rows
+        return
+    with _writable(table, "table") as view:
+        if view.itemsize != 1:
+            raise TypeError(f"table must be a buffer of bytes, not {view.format!r}")
+        if len(view) % width != 0:
+            raise ValueError(
+                f"the table's {len(view)} bytes are not whole rows of {width}"
+            )
+        count = _count(len(view) // width, "the table")
+        _check_rows(table if isinstance(table, bytearray) else view.tobytes(), count, width)
+        function((ctypes.c_char * len(view)).from_buffer(view), count, width)
+
+
+def sort_string_array_inc(table: Union[Table, List[Text]], width: int) -> None:
+    """Sorts a table in place, ascending, and prints
+    "incremental_sort completed": either a bytearray (or another writable
+    buffer of bytes) of whole rows of ``width`` bytes, each holding a NUL
+    (see :func:`string_table`), or a list of str or of bytes, each of which
+    must fit such a row."""
+    _sort_table(_raw.sortStringArrayInc, table, width)
+
+
+def sort_string_array_dec(table: Union[Table, List[Text]], width: int) -> None:
+    """As :func:`sort_string_array_inc`, descending; prints
+    "decremental_sort completed " (with its trailing blank)."""
+    _sort_table(_raw.sortStringArrayDec, table, width)

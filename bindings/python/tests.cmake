@@ -1,0 +1,42 @@
+# The Python binding's tests, over the built module: its misuse table, its
+# declarations against the export list, and the package installed into new
+# venvs (from this folder and as a wheel carrying the module), with the
+# README's examples and the session host run from what was installed.
+set(plorn_python_dir "${PROJECT_SOURCE_DIR}/bindings/python")
+set(plorn_python_package "${CMAKE_CURRENT_BINARY_DIR}/python-package")
+add_test(NAME python_misuse
+    COMMAND Python3::Interpreter "${plorn_python_dir}/test_misuse.py")
+add_test(NAME python_in_step
+    COMMAND Python3::Interpreter "${plorn_python_dir}/test_in_step.py")
+add_test(NAME python_package
+    COMMAND Python3::Interpreter "${plorn_python_dir}/test_package.py")
+set_tests_properties(python_misuse python_package PROPERTIES ENVIRONMENT
+    "PLORN_LIBRARY=$<TARGET_FILE:plorn>;PYTHONDONTWRITEBYTECODE=1;PLORN_PACKAGE_DIR=${plorn_python_package}")
+set_tests_properties(python_in_step PROPERTIES ENVIRONMENT
+    "PYTHONDONTWRITEBYTECODE=1")
+set_tests_properties(python_package PROPERTIES
+    FIXTURES_SETUP python_installed
+    # Debian's venv, setuptools or wheel missing outside CI.
+    SKIP_REGULAR_EXPRESSION "skipped '")
+# Done when this directory is done: the session driver is defined later,
+# and so is PLORN_FOREIGN_HOST_ENVIRONMENT, with which hosts not built with
+# the sanitizers load the asan module (its runtimes preloaded).
+function(plorn_python_deferred_tests)
+    set(tests python_misuse python_package)
+    if(NOT WIN32 AND TARGET plorn_session_test)
+        # The session host, run by the interpreter of the venv that pip
+        # installed the package into, from that package.
+        add_test(NAME session_python_installed
+            COMMAND plorn_session_test --gtest_filter=Languages/Session.*/python)
+        set_tests_properties(session_python_installed PROPERTIES
+            FIXTURES_REQUIRED python_installed
+            ENVIRONMENT "PYTHON=${plorn_python_package}/venv-source/bin/python;PLORN_PYTHON_SESSION=installed;PLORN_SESSION_BUILD=${plorn_python_package}/session"
+            SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+        list(APPEND tests session_python_installed)
+    endif()
+    if(PLORN_FOREIGN_HOST_ENVIRONMENT)
+        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT
+            ${PLORN_FOREIGN_HOST_ENVIRONMENT})
+    endif()
+endfunction()
+cmake_language(DEFER CALL plorn_python_deferred_tests)
