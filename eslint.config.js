@@ -13,6 +13,8 @@ module.exports = [
       sourceType: 'commonjs',
       globals: {
         Buffer: 'readonly',
+        __dirname: 'readonly',
+        __filename: 'readonly',
         console: 'readonly',
         process: 'readonly',
       },

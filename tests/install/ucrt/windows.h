@@ -9,8 +9,8 @@ typedef struct HINSTANCE__ *HMODULE;
 typedef long long(__stdcall *FARPROC)(void);
 
 __declspec(dllimport) HMODULE __stdcall GetModuleHandleA(const char *name);
-__declspec(dllimport) FARPROC __stdcall GetProcAddress(HMODULE module,
-                                                      const char *name);
+__declspec(dllimport) FARPROC
+    __stdcall GetProcAddress(HMODULE module, const char *name);
 __declspec(dllimport) __declspec(noreturn) void __stdcall ExitProcess(
     unsigned int code);
 
