@@ -70,9 +70,8 @@ void expectOutput(const char *operation, const std::string &expected) {
 const char *const kPrompts[] = {nullptr, "", "%s%n%d%%x? "};
 
 const char *const kOperations[] = {
-    "getInt",         "getFloat",        "getChar",
-    "getStringV1",    "getStringV2",     "getArrayOfInts",
-    "getExpressionV1", "getExpressionV2"};
+    "getInt",      "getFloat",       "getChar",         "getStringV1",
+    "getStringV2", "getArrayOfInts", "getExpressionV1", "getExpressionV2"};
 
 // The operation as the test host's call: its name, the parameter where it
 // takes one, then the prompt unless it is null.

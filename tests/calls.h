@@ -37,8 +37,7 @@ inline std::string itemPrompts(int count) {
 
 // The completion lines of the string sorts.
 inline const std::string kIncrementalSortDone = "incremental_sort completed\n";
-inline const std::string kDecrementalSortDone =
-    "decremental_sort completed \n";
+inline const std::string kDecrementalSortDone = "decremental_sort completed \n";
 
 // The name of a call: "getInt" of "getInt:n? ".
 inline std::string nameOfCall(const std::string &call) {
@@ -82,8 +81,7 @@ inline std::string outputOfCall(const std::string &call, int count = 0) {
 // "@ getArrayOfInts -> 3 [10 20 30 -99 -99]".
 inline int countReported(const std::string &line) {
     const size_t arrow = line.find("-> ");
-    return arrow == std::string::npos ? 0
-                                      : std::atoi(line.c_str() + arrow + 3);
+    return arrow == std::string::npos ? 0 : std::atoi(line.c_str() + arrow + 3);
 }
 
 // The host's report: the "@ " lines of its standard error, a CR before

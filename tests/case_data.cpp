@@ -83,24 +83,37 @@ class Line {
             }
             char e = text_[at_++];
             switch (e) {
-            case 'n': value += '\n'; break;
-            case 'r': value += '\r'; break;
-            case 't': value += '\t'; break;
-            case '0': value += '\0'; break;
+            case 'n':
+                value += '\n';
+                break;
+            case 'r':
+                value += '\r';
+                break;
+            case 't':
+                value += '\t';
+                break;
+            case '0':
+                value += '\0';
+                break;
             case '\\':
             case '"':
-            case '\'': value += e; break;
+            case '\'':
+                value += e;
+                break;
             case 'x': {
                 std::string hex = text_.substr(at_, 2);
-                if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0])) ||
+                if (hex.size() != 2 ||
+                    !std::isxdigit(static_cast<unsigned char>(hex[0])) ||
                     !std::isxdigit(static_cast<unsigned char>(hex[1]))) {
                     fail("\\x takes two hexadecimal digits");
                 }
-                value += static_cast<char>(std::strtol(hex.c_str(), nullptr, 16));
+                value +=
+                    static_cast<char>(std::strtol(hex.c_str(), nullptr, 16));
                 at_ += 2;
                 break;
             }
-            default: fail(std::string("unknown escape \\") + e);
+            default:
+                fail(std::string("unknown escape \\") + e);
             }
         }
         if (at_ >= text_.size()) {
@@ -153,7 +166,8 @@ class Line {
 
   private:
     void skipBlanks() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) {
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\t')) {
             ++at_;
         }
     }

@@ -136,10 +136,9 @@ std::vector<PlannedTest> planCaseTests(const std::string &casesDirectory) {
         auto table = tables.find(row.table);
         if (table == tables.end()) {
             table = tables
-                        .emplace(row.table,
-                                 readCases(casesDirectory + "/" + row.table +
-                                               ".test",
-                                           programRuntime()))
+                        .emplace(row.table, readCases(casesDirectory + "/" +
+                                                          row.table + ".test",
+                                                      programRuntime()))
                         .first;
         }
         for (const Case &c : table->second) {
@@ -155,11 +154,11 @@ int runCaseTests(int argc, char **argv, const std::string &casesDirectory) {
     testing::InitGoogleTest(&argc, argv);
     try {
         for (const PlannedTest &test : planCaseTests(casesDirectory)) {
-            testing::RegisterTest(
-                test.suite.c_str(), test.name.c_str(), nullptr, nullptr,
-                __FILE__, __LINE__, [test]() -> testing::Test * {
-                    return new CaseTest(test.runner, test.c);
-                });
+            testing::RegisterTest(test.suite.c_str(), test.name.c_str(),
+                                  nullptr, nullptr, __FILE__, __LINE__,
+                                  [test]() -> testing::Test * {
+                                      return new CaseTest(test.runner, test.c);
+                                  });
         }
     } catch (const CaseDataError &error) {
         std::cerr << error.what() << "\n";

@@ -428,7 +428,8 @@ std::unique_ptr<Process> startProgram(Channel channel,
             break;
         case Channel::Console:
         case Channel::ConsoleScreen:
-            opened = openConsoleChannel(ends, channel == Channel::ConsoleScreen);
+            opened =
+                openConsoleChannel(ends, channel == Channel::ConsoleScreen);
             break;
         }
     }

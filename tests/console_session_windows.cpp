@@ -169,8 +169,8 @@ std::unique_ptr<Process> startProgram(Channel channel,
         if (channel == Channel::BurstPipe) {
             DWORD written = 0;
             if (!burst.empty()) {
-                WriteFile(input, burst.data(),
-                          static_cast<DWORD>(burst.size()), &written, nullptr);
+                WriteFile(input, burst.data(), static_cast<DWORD>(burst.size()),
+                          &written, nullptr);
             }
             CloseHandle(input);
             input = nullptr;

@@ -157,9 +157,8 @@ CaseRunner sweep(Channel channel, std::atomic<int> &tally) {
         // line per read, so the uncut run must give the case's own results.
         const bool whole =
             channel == Channel::Terminal && endsOnlyAtTheEnd(c.steps);
-        SweepOutcome outcome =
-            sweepEndOfInput(channel, c.calls, typedInputOf(c.steps),
-                            whole ? c.results : "");
+        SweepOutcome outcome = sweepEndOfInput(
+            channel, c.calls, typedInputOf(c.steps), whole ? c.results : "");
         tally += outcome.cuts;
         for (const std::string &failure : outcome.failures) {
             ADD_FAILURE() << failure;

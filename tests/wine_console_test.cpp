@@ -13,10 +13,9 @@ const Host kHost = {{PLORN_WINE_PATH, PLORN_HOST_PATH},
                     {PLORN_PYTHON_PATH, PLORN_SCREEN_SCRIPT}};
 
 [[maybe_unused]] const bool kRunners =
-    addRunner("OnConsole", "Converses",
-              [](const Case &c) {
-                  converseWithHost(kHost, Channel::Console, c);
-              }) &&
+    addRunner(
+        "OnConsole", "Converses",
+        [](const Case &c) { converseWithHost(kHost, Channel::Console, c); }) &&
     addRunner("OnConsoleScreen", "Shows", [](const Case &c) {
         converseWithHost(kHost, Channel::ConsoleScreen, c);
     });
