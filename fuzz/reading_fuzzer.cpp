@@ -14,8 +14,12 @@
 // a pipe too, drained after each operation, so that every prompt is checked
 // byte for byte. Buffers and arrays are heap blocks of exactly the size each
 // call may write, so that AddressSanitizer reports a write past them. Each
-// operation's result is checked against the rules the header states.
+// operation's result is checked against the rules the header states, and
+// what it printed against the tests' model of what the same call of the
+// test host prints (tests/calls.h).
 #include <plorn.h>
+
+#include "calls.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -65,8 +69,22 @@ void expectOutput(const char *operation, const std::string &expected) {
 // which must be printed as they are.
 const char *const kPrompts[] = {nullptr, "", "%s%n%d%%x? "};
 
-const char kExpressionPrompt[] =
-    "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ";
+const char *const kOperations[] = {
+    "getInt",      "getFloat",       "getChar",         "getStringV1",
+    "getStringV2", "getArrayOfInts", "getExpressionV1", "getExpressionV2"};
+
+// The operation as the test host's call: its name, the parameter where it
+// takes one, then the prompt unless it is null.
+std::string callOf(int operation, const char *prompt, int parameter) {
+    std::string call = kOperations[operation];
+    if (operation == 4 || operation == 5) {
+        call += ":" + std::to_string(parameter);
+    }
+    if (prompt != nullptr && operation < 5) {
+        call += std::string(":") + prompt;
+    }
+    return call;
+}
 
 class Input {
   public:
@@ -121,7 +139,8 @@ void checkStopLeavesTheLine(const char *operation, const Input &input,
 }
 
 void run(int operation, const char *prompt, int parameter, const Input &input) {
-    const std::string shown = prompt ? prompt : "";
+    const std::string call = callOf(operation, prompt, parameter);
+    const std::string shown = plorn_calls::outputOfCall(call);
     // Once the stream has met end of input, every read meets it again at
     // once: each operation then gives its end-of-input result.
     const bool ended = feof(stdin) != 0;
@@ -215,12 +234,7 @@ void run(int operation, const char *prompt, int parameter, const Input &input) {
         if (ended && count > 0) {
             broken("getArrayOfInts", "asked for items after end of input");
         }
-        std::string expected =
-            "Dose plithos stoixeiwn (max=" + std::to_string(max) + "):";
-        for (int i = 1; i <= count; ++i) {
-            expected += "Dose " + std::to_string(i) + " item:";
-        }
-        expectOutput("getArrayOfInts", expected);
+        expectOutput("getArrayOfInts", plorn_calls::outputOfCall(call, count));
         free(values);
         break;
     }
@@ -229,7 +243,7 @@ void run(int operation, const char *prompt, int parameter, const Input &input) {
         char op = '?';
         int n1 = kUnset, d1 = kUnset, n2 = kUnset, d2 = kUnset;
         int status = getExpressionV1(&op, &n1, &d1, &n2, &d2);
-        expectOutput("getExpressionV1", kExpressionPrompt);
+        expectOutput("getExpressionV1", shown);
         Stop stop = stopsOn(op, input);
         if ((stop == Stop::Yes && status != 0) ||
             (stop == Stop::No && status != 1) || (status != 0 && status != 1)) {
@@ -247,7 +261,7 @@ void run(int operation, const char *prompt, int parameter, const Input &input) {
     }
     case 7: {
         Expression x = getExpressionV2();
-        expectOutput("getExpressionV2", kExpressionPrompt);
+        expectOutput("getExpressionV2", shown);
         if (stopsOn(x.op, input) == Stop::Yes &&
             (x.num1 != 0 || x.den1 != 0 || x.num2 != 0 || x.den2 != 0)) {
             broken("getExpressionV2", "set fields on a stop");

@@ -4,11 +4,15 @@
 // for byte. Standard error is collected apart.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace plorn_test {
+
+// How long a Pause step waits.
+constexpr std::chrono::milliseconds kPause{200};
 
 enum class Channel {
     Terminal,  // a pseudo-terminal in canonical mode, echo off: one line per
@@ -30,17 +34,22 @@ enum class Channel {
     PacedPipeToTerminal,
 };
 
-// One step of a conversation: output expected next, a line typed, or the
-// end of input (Ctrl-D on a terminal, Ctrl-Z Enter on a console, the pipe
-// closed otherwise), or (ConsoleScreen only) the text the screen shows.
+// One step of a conversation: output expected next, a line typed, the end
+// of input (Ctrl-D on a terminal, Ctrl-Z Enter on a console, the pipe closed
+// otherwise), a pause before the next write, or (ConsoleScreen only) the
+// text the screen shows.
 struct Step {
-    enum Kind { Expect, Type, EndOfInput, Screen } kind;
+    enum Kind { Expect, Type, EndOfInput, Screen, Pause } kind;
     std::string text;
 };
 
 inline Step expect(std::string text) { return {Step::Expect, std::move(text)}; }
 inline Step type(std::string text) { return {Step::Type, std::move(text)}; }
 inline Step endOfInput() { return {Step::EndOfInput, {}}; }
+// A pause of kPause before the next write, so that the program has read
+// what came before it on its own (all input is written at once on a
+// BurstPipe, which has no pauses).
+inline Step pause() { return {Step::Pause, {}}; }
 // The screen's rows, trailing blanks and rows left blank at the bottom cut,
 // joined with "\n".
 inline Step screen(std::string text) { return {Step::Screen, std::move(text)}; }
@@ -53,9 +62,20 @@ struct Transcript {
     std::string screen;  // ConsoleScreen: the screen's text at the end
 };
 
+// The C runtime of the programs the conversations run: "glibc", or
+// "msvcrt" for Windows programs (built for Windows, or run under Wine).
+const std::string &programRuntime();
+
 // Standard output as the program meant it: a Windows runtime writes each
 // newline of a text stream as CR LF.
 std::string textOf(std::string output);
+
+// Everything a conversation expects the program to print, in order: the
+// text of its Expect steps.
+std::string expectedOutputOf(const std::vector<Step> &steps);
+
+// Everything a conversation types, end to end: the text of its Type steps.
+std::string typedInputOf(const std::vector<Step> &steps);
 
 // Text quoted for a failure message: newlines as \n, other control and
 // non-ASCII bytes as \xNN.

@@ -1,8 +1,13 @@
 #include "end_of_input.h"
 
+#include "calls.h"
+#include "console_cases.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
+#include <cstdio>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -10,69 +15,8 @@
 namespace plorn_test {
 namespace {
 
-std::string nameOfCall(const std::string &call) {
-    return call.substr(0, call.find(':'));
-}
-
-std::vector<std::string> reportLines(const std::string &errors) {
-    std::istringstream lines(errors);
-    std::string line;
-    std::vector<std::string> report;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.rfind("@ ", 0) == 0) {
-            report.push_back(line);
-        }
-    }
-    return report;
-}
-
-std::string joined(const std::vector<std::string> &lines) {
-    std::string text;
-    for (const std::string &line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
-
-// What a call prints, given the line it reported: its prompt, the count
-// and item prompts of getArrayOfInts for the count it returned, a string
-// sort's completion line. The host's own calls print nothing.
-std::string printedBy(const std::string &call, const std::string &reported) {
-    const std::string name = nameOfCall(call);
-    const std::string arg = call.find(':') == std::string::npos
-                                ? ""
-                                : call.substr(call.find(':') + 1);
-    if (name == "getInt" || name == "getFloat" || name == "getChar" ||
-        name == "getStringV1") {
-        return arg;
-    }
-    if (name == "getStringV2") {
-        // getStringV2:SIZE alone passes a null prompt, which prints nothing.
-        const size_t prompt = arg.find(':');
-        return prompt == std::string::npos ? "" : arg.substr(prompt + 1);
-    }
-    if (name == "getExpressionV1" || name == "getExpressionV2") {
-        return "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ";
-    }
-    if (name == "getArrayOfInts") {
-        std::string printed = "Dose plithos stoixeiwn (max=" + arg + "):";
-        int count = std::atoi(reported.c_str() + reported.find("-> ") + 3);
-        for (int i = 1; i <= count; ++i) {
-            printed += "Dose " + std::to_string(i) + " item:";
-        }
-        return printed;
-    }
-    if (name == "sortStringArrayInc") {
-        return "incremental_sort completed\n";
-    }
-    if (name == "sortStringArrayDec") {
-        return "decremental_sort completed \n";
-    }
-    return {};
-}
+using plorn_calls::joinedLines;
+using plorn_calls::nameOfCall;
 
 // What is wrong with one run, or nothing.
 std::string check(const std::vector<std::string> &calls, const Transcript &t,
@@ -84,10 +28,10 @@ std::string check(const std::vector<std::string> &calls, const Transcript &t,
         return "exit status " + std::to_string(t.exitCode) + "; stderr " +
                literalOf(t.errors);
     }
-    std::vector<std::string> report = reportLines(t.errors);
+    std::vector<std::string> report = plorn_calls::reportLines(t.errors);
     if (report.size() != calls.size()) {
         return "expected " + std::to_string(calls.size()) +
-               " reported calls, saw " + literalOf(joined(report));
+               " reported calls, saw " + literalOf(joinedLines(report));
     }
     std::string printed;
     for (size_t i = 0; i < calls.size(); ++i) {
@@ -107,15 +51,16 @@ std::string check(const std::vector<std::string> &calls, const Transcript &t,
             line.find("\\xff") != std::string::npos) {
             return "end of input stored as a character: " + literalOf(line);
         }
-        printed += printedBy(calls[i], line);
+        printed += plorn_calls::outputOfCall(calls[i],
+                                             plorn_calls::countReported(line));
     }
     if (textOf(t.output) != printed) {
         return "expected the output " + literalOf(printed) + ", saw " +
                literalOf(textOf(t.output));
     }
-    if (!expectedReport.empty() && joined(report) != expectedReport) {
+    if (!expectedReport.empty() && joinedLines(report) != expectedReport) {
         return "expected the report " + literalOf(expectedReport) + ", saw " +
-               literalOf(joined(report));
+               literalOf(joinedLines(report));
     }
     return {};
 }
@@ -172,4 +117,64 @@ SweepOutcome sweepEndOfInput(Channel channel,
     return outcome;
 }
 
+namespace {
+
+// ---- The sweeps as tests of the console cases -----------------------------
+
+// The cuts tried over the whole run, printed once at its end.
+std::atomic<int> pipeCuts{0}, terminalCuts{0};
+
+class CutTally : public testing::Environment {
+  public:
+    void TearDown() override {
+        if (pipeCuts + terminalCuts > 0) {
+            std::printf("end of input after every byte: %d cuts through a "
+                        "pipe, %d on a terminal\n",
+                        pipeCuts.load(), terminalCuts.load());
+        }
+    }
+};
+testing::Environment *const kCutTally =
+    testing::AddGlobalTestEnvironment(new CutTally);
+
+// Whether nothing is typed after an end of input, so that the uncut input
+// followed by end of input is the case's own conversation.
+bool endsOnlyAtTheEnd(const std::vector<Step> &steps) {
+    bool ended = false;
+    for (const Step &step : steps) {
+        if (step.kind == Step::EndOfInput) {
+            ended = true;
+        } else if (step.kind == Step::Type && ended) {
+            return false;
+        }
+    }
+    return true;
+}
+
+CaseRunner sweep(Channel channel, std::atomic<int> &tally) {
+    return [channel, &tally](const Case &c) {
+        // On a terminal the whole input, typed ahead, is still delivered one
+        // line per read, so the uncut run must give the case's own results.
+        const bool whole =
+            channel == Channel::Terminal && endsOnlyAtTheEnd(c.steps);
+        SweepOutcome outcome = sweepEndOfInput(
+            channel, c.calls, typedInputOf(c.steps), whole ? c.results : "");
+        tally += outcome.cuts;
+        for (const std::string &failure : outcome.failures) {
+            ADD_FAILURE() << failure;
+        }
+    };
+}
+
+// The cases a person types at a console: cut through a pipe and on a
+// terminal. The cases of piped input: cut through a pipe.
+[[maybe_unused]] const bool kRunners =
+    addRunner("AtEveryByte", "ThroughAPipe",
+              sweep(Channel::BurstPipe, pipeCuts)) &&
+    addRunner("AtEveryByte", "OnATerminal",
+              sweep(Channel::Terminal, terminalCuts)) &&
+    addRunner("AtEveryByteOfAPipe", "ThroughAPipe",
+              sweep(Channel::BurstPipe, pipeCuts));
+
+} // namespace
 } // namespace plorn_test

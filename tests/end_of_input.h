@@ -2,6 +2,8 @@
 // after each of its bytes, through a pipe (the bytes written, then the pipe
 // closed) and on a pseudo-terminal (the bytes typed, then end of file: at
 // the start of a line, or mid-line after a line typed without Enter).
+// end_of_input.cpp also runs these sweeps as the console cases' tests of
+// the AtEveryByte and AtEveryByteOfAPipe rows of tests/cases/matrix.
 #pragma once
 
 #include "console_session.h"
