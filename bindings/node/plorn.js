@@ -1,5 +1,5 @@
 'use strict';
-// libplorn for Node.js, over koffi. The raw sixteen functions keep the C
+// libplorn for Node.js, over koffi. The raw functions keep the C
 // signatures of plorn.h (see there for what each one reads and discards);
 // the functions exported beside them take and return plain JS values.
 //

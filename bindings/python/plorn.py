@@ -7,7 +7,7 @@ Two layers:
   ``bytes`` and :class:`Expression` records, and sorts Python lists and
   bytearrays in place;
 * the raw functions, under their C names (``plorn.getInt``,
-  ``plorn.getExpressionV2``, ...): the sixteen exports with their C
+  ``plorn.getExpressionV2``, ...): every export with its C
   prototypes, for callers that want ctypes objects.
 
 Each function does exactly what include/plorn.h says for its C counterpart:
@@ -105,7 +105,7 @@ class Expression(NamedTuple):
 
 _INT_P = ctypes.POINTER(ctypes.c_int)
 
-# The sixteen exports: name -> (result type, argument types).
+# Every export: name -> (result type, argument types).
 _PROTOTYPES = {
     "compIntDec": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_void_p]),
     "compIntInc": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_void_p]),
@@ -128,7 +128,7 @@ _PROTOTYPES = {
     "sortStringArrayInc": (None, [ctypes.c_char_p, ctypes.c_int, ctypes.c_int]),
 }
 
-#: The names of the sixteen exports.
+#: The names of all the exports.
 EXPORTS = tuple(sorted(_PROTOTYPES))
 
 _library: Optional[ctypes.CDLL] = None
@@ -146,7 +146,7 @@ def _standard_names() -> Sequence[str]:
 
 def load(path: Optional[str] = None) -> ctypes.CDLL:
     """Loads the library from ``path``, or from ``PLORN_LIBRARY``, or by its
-    standard name, declares the sixteen prototypes and returns it. Later
+    standard name, declares every export's prototype and returns it. Later
     calls of every function in this module use it."""
     global _library
     if path is None:

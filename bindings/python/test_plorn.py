@@ -10,6 +10,7 @@ extreme values, end of input, the encodings, the containers, the lookup.)
 """
 
 import ctypes
+import importlib.util
 import os
 import subprocess
 import sys
@@ -68,8 +69,15 @@ def run_python(code, typed=b"", args=(), env=None):
 
 
 class Exports(unittest.TestCase):
-    def test_the_sixteen_names_resolve_with_their_prototypes(self):
-        self.assertEqual(len(plorn.EXPORTS), 16)
+    def test_every_export_resolves_with_its_prototype(self):
+        # The exports as src/libplorn.def lists them (tests/exports.py).
+        spec = importlib.util.spec_from_file_location(
+            "exports", os.path.join(HERE, "..", "..", "tests", "exports.py")
+        )
+        exports = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(exports)
+        listed = sorted(export["name"] for export in exports.exports())
+        self.assertEqual(sorted(plorn.EXPORTS), listed)
         for name in plorn.EXPORTS:
             function = getattr(plorn, name)
             self.assertIsInstance(function, ctypes._CFuncPtr, name)
