@@ -10,6 +10,7 @@ extreme values, end of input, the encodings, the containers, the lookup.)
 """
 
 import ctypes
+import ctypes.util
 import importlib.util
 import os
 import subprocess
@@ -252,6 +253,12 @@ class Loading(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout), (0, b"41\n"), result.stderr)
 
     def test_a_missing_library_names_the_variable(self):
+        # The loader also searches the system's own folders, which no
+        # variable empties: a libplorn installed there would be found.
+        installed = ctypes.util.find_library("plorn")
+        if installed is not None:
+            self.skipTest(f"the system has a libplorn ({installed}), so the "
+                          "standard name cannot miss")
         result = run_python(
             "import plorn; plorn.get_int()",
             env={"PLORN_LIBRARY": "", "LD_LIBRARY_PATH": ""},
