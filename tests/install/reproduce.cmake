@@ -7,6 +7,8 @@
 #         [-DTOOLCHAIN=...] -DFILES=libplorn.so.1.0.0|... -P reproduce.cmake
 cmake_minimum_required(VERSION 3.25)
 
+include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
+
 string(REPLACE "|" ";" FILES "${FILES}")
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(copy "${WORK_DIR}/sources-elsewhere")
@@ -33,11 +35,7 @@ foreach(build IN LISTS builds)
         else()
             set(command "${CMAKE_COMMAND}" --build "${binary}")
         endif()
-        execute_process(COMMAND ${command} RESULT_VARIABLE failed
-                        OUTPUT_VARIABLE out ERROR_VARIABLE out)
-        if(failed)
-            message(FATAL_ERROR "${step} ${binary}: ${failed}\n${out}")
-        endif()
+        run(COMMAND ${command})
     endforeach()
 endforeach()
 
