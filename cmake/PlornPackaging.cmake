@@ -36,8 +36,8 @@ set(plorn_description_tail
     "libplorn prompts on standard output and reads from standard input an int, a\n"
     "float, a character, a word, a bounded line, a counted array of ints or\n"
     "a two-fraction expression such as \"+ 1/4 2/4\", and sorts int arrays\n"
-    "and tables of fixed-width strings in place. Its functions are plain C\n"
-    "exports, callable from any language with a C foreign-function\n"
+    "and tables of fixed-width strings in place. All its functions are\n"
+    "plain C exports, callable from any language with a C foreign-function\n"
     "interface.")
 string(CONCAT plorn_description_tail ${plorn_description_tail})
 

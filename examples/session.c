@@ -1,5 +1,5 @@
 /*
- * The session host in C: calls all sixteen functions of libplorn in a fixed
+ * The session host in C: calls every function of libplorn in a fixed
  * order and prints what each one gave back. Every binding under bindings/
  * has a host that does the same, so that typed the same lines, each of them
  * shows the same transcript (bindings/session.expected).

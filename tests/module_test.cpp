@@ -19,24 +19,11 @@
 
 namespace {
 
-// The exports and their ordinals, in the ascending byte order of the names.
+// Every export and its ordinal, as src/libplorn.def lists them.
 const std::map<std::string, unsigned> kExports = {
-    {"compIntDec", 1},
-    {"compIntInc", 2},
-    {"compare4dec", 3},
-    {"compare4inc", 4},
-    {"getArrayOfInts", 5},
-    {"getChar", 6},
-    {"getExpressionV1", 7},
-    {"getExpressionV2", 8},
-    {"getFloat", 9},
-    {"getInt", 10},
-    {"getStringV1", 11},
-    {"getStringV2", 12},
-    {"sortIntArrayDec", 13},
-    {"sortIntArrayInc", 14},
-    {"sortStringArrayDec", 15},
-    {"sortStringArrayInc", 16},
+#define PLORN_EXPORT(name, ordinal) {#name, ordinal},
+#include "plorn_exports.h"
+#undef PLORN_EXPORT
 };
 
 std::set<std::string> exportNames() {
@@ -394,7 +381,7 @@ TEST_F(BuiltModule, HasThePlatformsFormat) {
 #endif
 }
 
-TEST_F(BuiltModule, ExportsExactlyTheSixteenFunctions) {
+TEST_F(BuiltModule, ExportsExactlyTheListedFunctions) {
     if (isPe()) {
         PeModule dll = readPe(image);
         EXPECT_EQ(dll.name, "libplorn.dll");

@@ -1,7 +1,7 @@
 /*
  * A test host that loads libplorn at run time by file name, as any
- * foreign-function host would, resolves all sixteen exports, and makes the
- * calls named on its command line, in order:
+ * foreign-function host would, resolves every export, and makes the calls
+ * named on its command line, in order:
  *
  *   plorn_host [--unbuffered] MODULE CALL...
  *
@@ -18,7 +18,9 @@
  *   unload     the module is unloaded
  *
  * A call named without its prompt (getInt, getStringV2:SIZE) passes a null
- * prompt. The comparators report the sign of their result.
+ * prompt. The comparators report the sign of their result. The host keeps
+ * a call for every export that src/libplorn.def lists, and refuses to start
+ * while one has none.
  *
  * Whatever the library prints reaches stdout untouched. Each call's outcome
  * goes to stderr as one line "@ CALL -> RESULT", with strings and characters
@@ -48,23 +50,12 @@ typedef void *ModuleHandle;
 #define readRaw(buffer, size) read(0, buffer, size)
 #endif
 
+/* A slot for every export, typed as plorn.h declares it (typeof names the
+ * type without using the function, so nothing is linked). */
 typedef struct Exports {
-    int (*compIntDec)(const void *, const void *);
-    int (*compIntInc)(const void *, const void *);
-    int (*compare4dec)(const void *, const void *);
-    int (*compare4inc)(const void *, const void *);
-    int (*getArrayOfInts)(int *, int);
-    char (*getChar)(const char *);
-    int (*getExpressionV1)(char *, int *, int *, int *, int *);
-    Expression (*getExpressionV2)(void);
-    float (*getFloat)(const char *);
-    int (*getInt)(const char *);
-    void (*getStringV1)(const char *, char *);
-    void (*getStringV2)(const char *, char *, int);
-    void (*sortIntArrayDec)(int *, int);
-    void (*sortIntArrayInc)(int *, int);
-    void (*sortStringArrayDec)(char *, int, int);
-    void (*sortStringArrayInc)(char *, int, int);
+#define PLORN_EXPORT(name, ordinal) __typeof__(&name) name;
+#include "plorn_exports.h"
+#undef PLORN_EXPORT
 } Exports;
 
 enum { kMarker = '~', kGuardedSize = 300, kMaxItems = 16, kUnset = -99 };
@@ -133,21 +124,17 @@ static int resolve(ModuleHandle module, const char *name, void *slot,
     return 1;
 }
 
-#define RESOLVE(module, exports, name)                                         \
-    resolve(module, #name, &(exports)->name, sizeof(exports)->name)
-
+/* Resolves every export; each one missing is named on stderr. */
 static int resolveAll(ModuleHandle module, Exports *e) {
-    return RESOLVE(module, e, compIntDec) & RESOLVE(module, e, compIntInc) &
-           RESOLVE(module, e, compare4dec) & RESOLVE(module, e, compare4inc) &
-           RESOLVE(module, e, getArrayOfInts) & RESOLVE(module, e, getChar) &
-           RESOLVE(module, e, getExpressionV1) &
-           RESOLVE(module, e, getExpressionV2) & RESOLVE(module, e, getFloat) &
-           RESOLVE(module, e, getInt) & RESOLVE(module, e, getStringV1) &
-           RESOLVE(module, e, getStringV2) &
-           RESOLVE(module, e, sortIntArrayDec) &
-           RESOLVE(module, e, sortIntArrayInc) &
-           RESOLVE(module, e, sortStringArrayDec) &
-           RESOLVE(module, e, sortStringArrayInc);
+    int all = 1;
+#define PLORN_EXPORT(name, ordinal)                                            \
+    if (!resolve(module, #name, &e->name, sizeof e->name)) {                   \
+        fprintf(stderr, "plorn_host: the module lacks %s\n", #name);           \
+        all = 0;                                                               \
+    }
+#include "plorn_exports.h"
+#undef PLORN_EXPORT
+    return all;
 }
 
 static void putEscaped(int c) {
@@ -236,7 +223,109 @@ static void rawRead(void) {
     putString(text, length);
 }
 
-static void sortStrings(const Exports *e, int ascending, const char *layout) {
+/* One call the host can make: what it passes and what it reports after
+ * "@ NAME ->". `arg` is what follows "NAME:" (empty without a colon);
+ * `prompt` is the same, or a null pointer without a colon. */
+typedef void Call(const Exports *e, const char *arg, const char *prompt);
+
+static void callGetInt(const Exports *e, const char *arg, const char *prompt) {
+    (void)arg;
+    fprintf(stderr, " %d", e->getInt(prompt));
+}
+
+static void callGetFloat(const Exports *e, const char *arg,
+                         const char *prompt) {
+    (void)arg;
+    fprintf(stderr, " %.9g", (double)e->getFloat(prompt));
+}
+
+static void callGetChar(const Exports *e, const char *arg, const char *prompt) {
+    (void)arg;
+    fputc(' ', stderr);
+    putChar(e->getChar(prompt));
+}
+
+static void callGetStringV1(const Exports *e, const char *arg,
+                            const char *prompt) {
+    char *buffer = newBlock(PLORN_WORD_CAPACITY, 1);
+    (void)arg;
+    memset(buffer, kMarker, roomOf(PLORN_WORD_CAPACITY));
+    memcpy(buffer, "old", 4);
+    e->getStringV1(prompt, buffer);
+    fputc(' ', stderr);
+    putGuarded(buffer, PLORN_WORD_CAPACITY);
+    free(buffer);
+}
+
+/* getStringV2:SIZE:PROMPT, or getStringV2:SIZE for a null prompt. */
+static void callGetStringV2(const Exports *e, const char *arg,
+                            const char *prompt) {
+    int size = atoi(arg);
+    size_t bound = size > 0 ? (size_t)size : 0;
+    char *buffer = newBlock(bound, 1);
+    prompt = strchr(arg, ':');
+    memset(buffer, kMarker, roomOf(bound));
+    e->getStringV2(prompt ? prompt + 1 : NULL, buffer, size);
+    if (bound == 0 && isUntouched(buffer)) {
+        fputs(" untouched", stderr);
+    } else {
+        fputc(' ', stderr);
+        putGuarded(buffer, bound);
+    }
+    free(buffer);
+}
+
+static void callGetArrayOfInts(const Exports *e, const char *arg,
+                               const char *prompt) {
+    int max = atoi(arg), count, i;
+    int shown = max < 0 ? 0 : max > kMaxItems ? kMaxItems : max;
+    int bound = max > 0 ? max : 0;
+    int room = bound + (kExactBuffers ? 0 : kMaxItems);
+    int *values = newBlock((size_t)room, sizeof(int));
+    (void)prompt;
+    for (i = 0; i < room; ++i) {
+        values[i] = kUnset;
+    }
+    count = e->getArrayOfInts(values, max);
+    fprintf(stderr, " %d [", count);
+    for (i = 0; i < shown; ++i) {
+        fprintf(stderr, i ? " %d" : "%d", values[i]);
+    }
+    fputc(']', stderr);
+    for (i = bound; i < room; ++i) {
+        if (values[i] != kUnset) {
+            fputs(" overrun", stderr);
+            break;
+        }
+    }
+    free(values);
+}
+
+static void callGetExpressionV1(const Exports *e, const char *arg,
+                                const char *prompt) {
+    char op = '?';
+    int n1 = kUnset, d1 = kUnset, n2 = kUnset, d2 = kUnset;
+    int status = e->getExpressionV1(&op, &n1, &d1, &n2, &d2);
+    (void)arg;
+    (void)prompt;
+    fprintf(stderr, " %d ", status);
+    putChar(op);
+    fprintf(stderr, " %d %d %d %d", n1, d1, n2, d2);
+}
+
+static void callGetExpressionV2(const Exports *e, const char *arg,
+                                const char *prompt) {
+    Expression x = e->getExpressionV2();
+    (void)arg;
+    (void)prompt;
+    fputc(' ', stderr);
+    putChar(x.op);
+    fprintf(stderr, " %d %d %d %d", x.num1, x.den1, x.num2, x.den2);
+}
+
+/* WIDTH:ROW,ROW,...: the rows laid out as a table of fixed-width strings,
+ * sorted, and reported in their new order. */
+static void sortStrings(void (*sort)(char *, int, int), const char *layout) {
     char table[kGuardedSize];
     int width = atoi(layout);
     const char *rows = strchr(layout, ':');
@@ -253,15 +342,24 @@ static void sortStrings(const Exports *e, int ascending, const char *layout) {
         ++count;
         rows += length + (rows[length] == ',');
     }
-    (ascending ? e->sortStringArrayInc : e->sortStringArrayDec)(table, count,
-                                                                width);
+    sort(table, count, width);
     for (i = 0; i < count; ++i) {
         fputc(' ', stderr);
         putString(table + i * width, strlen(table + i * width));
     }
 }
 
-static int signOf(int v) { return (v > 0) - (v < 0); }
+static void callSortStringArrayInc(const Exports *e, const char *arg,
+                                   const char *prompt) {
+    (void)prompt;
+    sortStrings(e->sortStringArrayInc, arg);
+}
+
+static void callSortStringArrayDec(const Exports *e, const char *arg,
+                                   const char *prompt) {
+    (void)prompt;
+    sortStrings(e->sortStringArrayDec, arg);
+}
 
 /* Sorts the comma-separated ints of `list` and reports them in their new
  * order. */
@@ -279,125 +377,187 @@ static void sortInts(void (*sort)(int *, int), const char *list) {
     }
 }
 
+static void callSortIntArrayInc(const Exports *e, const char *arg,
+                                const char *prompt) {
+    (void)prompt;
+    sortInts(e->sortIntArrayInc, arg);
+}
+
+static void callSortIntArrayDec(const Exports *e, const char *arg,
+                                const char *prompt) {
+    (void)prompt;
+    sortInts(e->sortIntArrayDec, arg);
+}
+
+static int signOf(int v) { return (v > 0) - (v < 0); }
+
+/* A,B: the sign of the comparator's result for the ints A and B. */
+static void compareInts(int (*compare)(const void *, const void *),
+                        const char *arg) {
+    const char *second = strchr(arg, ',');
+    int a = atoi(arg), b = second ? atoi(second + 1) : 0;
+    fprintf(stderr, " %d", signOf(compare(&a, &b)));
+}
+
+static void callCompIntInc(const Exports *e, const char *arg,
+                           const char *prompt) {
+    (void)prompt;
+    compareInts(e->compIntInc, arg);
+}
+
+static void callCompIntDec(const Exports *e, const char *arg,
+                           const char *prompt) {
+    (void)prompt;
+    compareInts(e->compIntDec, arg);
+}
+
+/* A,B: the sign of the comparator's result for the strings A and B. */
+static void compareStrings(int (*compare)(const void *, const void *),
+                           const char *arg) {
+    char a[kGuardedSize];
+    const char *b = strchr(arg, ',');
+    size_t length = b ? (size_t)(b - arg) : strlen(arg);
+    if (length >= sizeof a) {
+        length = sizeof a - 1;
+    }
+    memcpy(a, arg, length);
+    a[length] = '\0';
+    fprintf(stderr, " %d", signOf(compare(a, b ? b + 1 : "")));
+}
+
+static void callCompare4inc(const Exports *e, const char *arg,
+                            const char *prompt) {
+    (void)prompt;
+    compareStrings(e->compare4inc, arg);
+}
+
+static void callCompare4dec(const Exports *e, const char *arg,
+                            const char *prompt) {
+    (void)prompt;
+    compareStrings(e->compare4dec, arg);
+}
+
+static void callHostLine(const Exports *e, const char *arg,
+                         const char *prompt) {
+    (void)e;
+    (void)arg;
+    (void)prompt;
+    fputc(' ', stderr);
+    hostRead(0);
+}
+
+static void callHostRest(const Exports *e, const char *arg,
+                         const char *prompt) {
+    (void)e;
+    (void)arg;
+    (void)prompt;
+    fputc(' ', stderr);
+    hostRead(1);
+}
+
+static void callRawRest(const Exports *e, const char *arg, const char *prompt) {
+    (void)e;
+    (void)arg;
+    (void)prompt;
+    fputc(' ', stderr);
+    rawRead();
+}
+
+/* Every call the host can make: one for each export, and the host's own
+ * reads. An export without its call here stops the host before it starts
+ * (see main). */
+static const struct {
+    const char *name;
+    Call *run;
+} kCalls[] = {
+    {"compIntDec", callCompIntDec},
+    {"compIntInc", callCompIntInc},
+    {"compare4dec", callCompare4dec},
+    {"compare4inc", callCompare4inc},
+    {"getArrayOfInts", callGetArrayOfInts},
+    {"getChar", callGetChar},
+    {"getExpressionV1", callGetExpressionV1},
+    {"getExpressionV2", callGetExpressionV2},
+    {"getFloat", callGetFloat},
+    {"getInt", callGetInt},
+    {"getStringV1", callGetStringV1},
+    {"getStringV2", callGetStringV2},
+    {"sortIntArrayDec", callSortIntArrayDec},
+    {"sortIntArrayInc", callSortIntArrayInc},
+    {"sortStringArrayDec", callSortStringArrayDec},
+    {"sortStringArrayInc", callSortStringArrayInc},
+    {"hostLine", callHostLine},
+    {"hostRest", callHostRest},
+    {"rawRest", callRawRest},
+};
+
+static Call *callNamed(const char *name) {
+    size_t i;
+    for (i = 0; i < sizeof kCalls / sizeof kCalls[0]; ++i) {
+        if (strcmp(kCalls[i].name, name) == 0) {
+            return kCalls[i].run;
+        }
+    }
+    return NULL;
+}
+
+/* The module's exports, as src/libplorn.def lists them. */
+static const char *const kExportNames[] = {
+#define PLORN_EXPORT(name, ordinal) #name,
+#include "plorn_exports.h"
+#undef PLORN_EXPORT
+};
+
+static int isExport(const char *name) {
+    size_t i;
+    for (i = 0; i < sizeof kExportNames / sizeof kExportNames[0]; ++i) {
+        if (strcmp(kExportNames[i], name) == 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+/* Whether every export has its call; each one without is named. */
+static int knowsEveryExport(void) {
+    int all = 1;
+    size_t i;
+    for (i = 0; i < sizeof kExportNames / sizeof kExportNames[0]; ++i) {
+        if (callNamed(kExportNames[i]) == NULL) {
+            fprintf(stderr, "plorn_host: no call for the export %s\n",
+                    kExportNames[i]);
+            all = 0;
+        }
+    }
+    return all;
+}
+
+enum { kNameSize = 32 };
+
+/* The NAME of a call written NAME or NAME:ARG, cut to fit. */
+static void nameOf(const char *call, char name[kNameSize]) {
+    size_t length = strcspn(call, ":");
+    if (length >= kNameSize) {
+        length = kNameSize - 1;
+    }
+    memcpy(name, call, length);
+    name[length] = '\0';
+}
+
+/* NAME or NAME:ARG: the call and its outcome as one "@ " line. */
 static void runCall(const Exports *e, const char *call) {
     const char *arg = strchr(call, ':');
-    const char *prompt;
-    size_t nameLength = arg ? (size_t)(arg - call) : strlen(call);
-    char name[32];
-    if (nameLength >= sizeof name) {
-        nameLength = sizeof name - 1;
-    }
-    memcpy(name, call, nameLength);
-    name[nameLength] = '\0';
-    /* No argument at all: the prompt is a null pointer. */
-    prompt = arg ? arg + 1 : NULL;
-    arg = arg ? arg + 1 : "";
-
+    char name[kNameSize];
+    Call *run;
+    nameOf(call, name);
     fprintf(stderr, "@ %s ->", name);
-    if (strcmp(name, "getInt") == 0) {
-        fprintf(stderr, " %d", e->getInt(prompt));
-    } else if (strcmp(name, "getFloat") == 0) {
-        fprintf(stderr, " %.9g", (double)e->getFloat(prompt));
-    } else if (strcmp(name, "getChar") == 0) {
-        fputc(' ', stderr);
-        putChar(e->getChar(prompt));
-    } else if (strcmp(name, "getStringV1") == 0) {
-        char *buffer = newBlock(PLORN_WORD_CAPACITY, 1);
-        memset(buffer, kMarker, roomOf(PLORN_WORD_CAPACITY));
-        memcpy(buffer, "old", 4);
-        e->getStringV1(prompt, buffer);
-        fputc(' ', stderr);
-        putGuarded(buffer, PLORN_WORD_CAPACITY);
-        free(buffer);
-    } else if (strcmp(name, "getStringV2") == 0) {
-        int size = atoi(arg);
-        size_t bound = size > 0 ? (size_t)size : 0;
-        char *buffer = newBlock(bound, 1);
-        prompt = strchr(arg, ':');
-        memset(buffer, kMarker, roomOf(bound));
-        e->getStringV2(prompt ? prompt + 1 : NULL, buffer, size);
-        if (bound == 0 && isUntouched(buffer)) {
-            fputs(" untouched", stderr);
-        } else {
-            fputc(' ', stderr);
-            putGuarded(buffer, bound);
-        }
-        free(buffer);
-    } else if (strcmp(name, "getArrayOfInts") == 0) {
-        int max = atoi(arg), count, i;
-        int shown = max < 0 ? 0 : max > kMaxItems ? kMaxItems : max;
-        int bound = max > 0 ? max : 0;
-        int room = bound + (kExactBuffers ? 0 : kMaxItems);
-        int *values = newBlock((size_t)room, sizeof(int));
-        for (i = 0; i < room; ++i) {
-            values[i] = kUnset;
-        }
-        count = e->getArrayOfInts(values, max);
-        fprintf(stderr, " %d [", count);
-        for (i = 0; i < shown; ++i) {
-            fprintf(stderr, i ? " %d" : "%d", values[i]);
-        }
-        fputc(']', stderr);
-        for (i = bound; i < room; ++i) {
-            if (values[i] != kUnset) {
-                fputs(" overrun", stderr);
-                break;
-            }
-        }
-        free(values);
-    } else if (strcmp(name, "getExpressionV1") == 0) {
-        char op = '?';
-        int n1 = kUnset, d1 = kUnset, n2 = kUnset, d2 = kUnset;
-        int status = e->getExpressionV1(&op, &n1, &d1, &n2, &d2);
-        fprintf(stderr, " %d ", status);
-        putChar(op);
-        fprintf(stderr, " %d %d %d %d", n1, d1, n2, d2);
-    } else if (strcmp(name, "getExpressionV2") == 0) {
-        Expression x = e->getExpressionV2();
-        fputc(' ', stderr);
-        putChar(x.op);
-        fprintf(stderr, " %d %d %d %d", x.num1, x.den1, x.num2, x.den2);
-    } else if (strcmp(name, "sortStringArrayInc") == 0) {
-        sortStrings(e, 1, arg);
-    } else if (strcmp(name, "sortStringArrayDec") == 0) {
-        sortStrings(e, 0, arg);
-    } else if (strcmp(name, "sortIntArrayInc") == 0) {
-        sortInts(e->sortIntArrayInc, arg);
-    } else if (strcmp(name, "sortIntArrayDec") == 0) {
-        sortInts(e->sortIntArrayDec, arg);
-    } else if (strcmp(name, "compIntInc") == 0 ||
-               strcmp(name, "compIntDec") == 0) {
-        const char *second = strchr(arg, ',');
-        int a = atoi(arg), b = second ? atoi(second + 1) : 0;
-        int (*compare)(const void *, const void *) =
-            strcmp(name, "compIntInc") == 0 ? e->compIntInc : e->compIntDec;
-        fprintf(stderr, " %d", signOf(compare(&a, &b)));
-    } else if (strcmp(name, "compare4inc") == 0 ||
-               strcmp(name, "compare4dec") == 0) {
-        char a[kGuardedSize];
-        const char *b = strchr(arg, ',');
-        size_t length = b ? (size_t)(b - arg) : strlen(arg);
-        int (*compare)(const void *, const void *) =
-            strcmp(name, "compare4inc") == 0 ? e->compare4inc : e->compare4dec;
-        if (length >= sizeof a) {
-            length = sizeof a - 1;
-        }
-        memcpy(a, arg, length);
-        a[length] = '\0';
-        fprintf(stderr, " %d", signOf(compare(a, b ? b + 1 : "")));
-    } else if (strcmp(name, "hostLine") == 0) {
-        fputc(' ', stderr);
-        hostRead(0);
-    } else if (strcmp(name, "hostRest") == 0) {
-        fputc(' ', stderr);
-        hostRead(1);
-    } else if (strcmp(name, "rawRest") == 0) {
-        fputc(' ', stderr);
-        rawRead();
-    } else {
+    run = callNamed(name);
+    if (run == NULL) {
         fprintf(stderr, " unknown call\n");
         exit(2);
     }
+    /* No argument at all: the prompt is a null pointer. */
+    run(e, arg ? arg + 1 : "", arg ? arg + 1 : NULL);
     fputc('\n', stderr);
 }
 
@@ -405,6 +565,7 @@ int main(int argc, char **argv) {
     int first = 1, i;
     ModuleHandle module;
     Exports exports;
+    char name[kNameSize];
 
     if (first < argc && strcmp(argv[first], "--unbuffered") == 0) {
         setvbuf(stdout, NULL, _IONBF, 0);
@@ -414,22 +575,24 @@ int main(int argc, char **argv) {
         fputs("usage: plorn_host [--unbuffered] MODULE CALL...\n", stderr);
         return 2;
     }
+    if (!knowsEveryExport()) {
+        return 2;
+    }
     module = loadModule(argv[first]);
     if (module == NULL) {
         fprintf(stderr, "cannot load %s\n", argv[first]);
         return 2;
     }
     if (!resolveAll(module, &exports)) {
-        fputs("an export is missing\n", stderr);
         return 2;
     }
     for (i = first + 1; i < argc; ++i) {
+        nameOf(argv[i], name);
         if (strcmp(argv[i], "unload") == 0) {
             unloadModule(module);
             module = NULL;
             fputs("@ unload\n", stderr);
-        } else if (module == NULL && strncmp(argv[i], "host", 4) != 0 &&
-                   strcmp(argv[i], "rawRest") != 0) {
+        } else if (module == NULL && isExport(name)) {
             fputs("call after unload\n", stderr);
             return 2;
         } else {

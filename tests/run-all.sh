@@ -31,6 +31,12 @@ if [ -n "$missing" ]; then
     $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
 fi
 
+# The presets fix no job count: the build and the tests run as many at once
+# as the machine has processors, unless these say otherwise.
+jobs=$(nproc 2>/dev/null || echo 2)
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
+
 cmake --workflow --preset default
 cmake --workflow --preset windows
 # The native suite under AddressSanitizer and UndefinedBehaviorSanitizer,

@@ -8,24 +8,18 @@
 // Wine, and compares the screen: the same transcript with each typed line
 // echoed after its prompt.
 //
-// The host is built first (run-session --build), with a patience of its
-// own, so that compiling never counts against the conversation's. A
-// language whose toolchain is missing (exit status 77) is skipped, except
-// in CI (CI=true), where it fails.
+// The languages come from the build (PLORN_SESSION_LANGUAGES); CTest builds
+// each host first, in a fixture of its own (run-session --build), and skips
+// a language whose toolchain is missing.
 #include "console_session.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace plorn_test {
 namespace {
@@ -53,10 +47,6 @@ const Answer kAnswers[] = {
     {"Continue? ", "yes\n"},
     {kExpression, "q\n"},
 };
-
-// Building a host may compile a good deal (Rust, C#, Java) on a slow
-// machine; the wait is bounded all the same.
-constexpr std::chrono::minutes kBuildPatience{10};
 
 std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -185,60 +175,6 @@ TEST(ScreenOf, WrapsScrollsAndCutsAsAConsoleShows) {
 }
 #endif
 
-struct Build {
-    int exitCode = -1; // -1: did not end in time
-    std::string output;
-};
-
-// Runs `run-session --build LANGUAGE MODULE` (with --windows for the
-// Windows hosts) with no input, its output and errors collected in a file,
-// for at most kBuildPatience.
-Build buildHost(const std::string &language) {
-    Build build;
-    std::string log = testing::TempDir() + "plorn_session_build_" + language;
-    pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        int in = open("/dev/null", O_RDONLY);
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(out, 2);
-        execl(PLORN_RUN_SESSION, PLORN_RUN_SESSION, "--build",
-#if defined(PLORN_WINDOWS_PROGRAMS)
-              "--windows",
-#endif
-              language.c_str(), PLORN_MODULE_PATH,
-              static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    if (pid < 0) {
-        build.output = "cannot fork";
-        return build;
-    }
-    auto deadline = std::chrono::steady_clock::now() + kBuildPatience;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            build.output = readFile(log);
-            std::remove(log.c_str());
-            return build;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    build.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    build.output = readFile(log);
-    std::remove(log.c_str());
-    return build;
-}
-
-bool inCi() {
-    const char *ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
-
 class Session : public testing::TestWithParam<std::string> {};
 
 #if !defined(PLORN_WINDOWS_PROGRAMS)
@@ -269,20 +205,6 @@ TEST_P(Session, PLORN_SESSION_TEST) {
               printedLast);
 #endif
 
-    Build build = buildHost(language);
-    if (build.exitCode == 77) {
-        if (inCi()) {
-            FAIL() << "the " << language << " toolchain is missing in CI:\n"
-                   << build.output;
-        }
-        GTEST_SKIP() << "the " << language << " toolchain is missing:\n"
-                     << build.output;
-    }
-    ASSERT_EQ(build.exitCode, 0)
-        << "building the " << language << " host failed"
-        << (build.exitCode == -1 ? " to end in time" : "") << ":\n"
-        << build.output;
-
 #if !defined(PLORN_WINDOWS_PROGRAMS)
     Transcript t =
         converse(Channel::Terminal,
@@ -302,21 +224,21 @@ TEST_P(Session, PLORN_SESSION_TEST) {
     EXPECT_EQ(t.exitCode, 0) << "stderr: " << t.errors;
 }
 
-#if !defined(PLORN_WINDOWS_PROGRAMS)
+// The languages the build names, separated by blanks.
+std::vector<std::string> sessionLanguages() {
+    std::istringstream words(PLORN_SESSION_LANGUAGES);
+    std::vector<std::string> languages;
+    for (std::string word; words >> word;) {
+        languages.push_back(word);
+    }
+    return languages;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, Session,
-                         testing::Values("c", "python", "cpp", "node", "csharp",
-                                         "java", "pascal", "go", "rust"),
+                         testing::ValuesIn(sessionLanguages()),
                          [](const testing::TestParamInfo<std::string> &info) {
                              return info.param;
                          });
-#else
-// The languages whose hosts are built for Windows.
-INSTANTIATE_TEST_SUITE_P(Languages, Session,
-                         testing::Values("c", "pascal", "go", "node"),
-                         [](const testing::TestParamInfo<std::string> &info) {
-                             return info.param;
-                         });
-#endif
 
 } // namespace
 } // namespace plorn_test

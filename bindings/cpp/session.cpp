@@ -1,4 +1,4 @@
-// The session host in C++: calls all sixteen functions of libplorn through
+// The session host in C++: calls every function of libplorn through
 // plorn.hpp, in the order every binding's session host shares, and prints
 // what each gave back (bindings/session.expected is the transcript).
 //

@@ -1,4 +1,4 @@
-// libplorn for C#: the sixteen functions and the Expression record, declared
+// libplorn for C#: every function and the Expression record, declared
 // once as unmanaged function types bound from the module by name, with
 // overloads that take and return .NET values. plorn.h says what each function
 // reads, discards and leaves pending.
@@ -94,7 +94,7 @@ namespace LibPlorn
         [DllImport("kernel32.dll", CharSet = CharSet.Ansi)]
         static extern IntPtr GetProcAddress(IntPtr module, string name);
 
-        // ---- The sixteen functions, as plorn.h declares them ----------------
+        // ---- Every function, as plorn.h declares it -------------------------
 
         static class Native
         {
@@ -163,7 +163,7 @@ namespace LibPlorn
             internal static readonly SortStringArrayDec sortStringArrayDec = Bind<SortStringArrayDec>("sortStringArrayDec");
         }
 
-        // ---- The sixteen functions, with the C parameters -------------------
+        // ---- Every function, with the C parameters --------------------------
         // Arrays are checked against the sizes passed with them, so that a
         // short array throws here instead of letting the library write past
         // its end.

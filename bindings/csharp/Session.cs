@@ -1,4 +1,4 @@
-// The session host: calls all sixteen functions in a fixed order and prints
+// The session host: calls every function in a fixed order and prints
 // what each returned. The library prints through C's standard output and
 // this program through Console, so C's buffer is flushed before every line
 // printed here, and Console's after it.

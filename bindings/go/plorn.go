@@ -1,5 +1,5 @@
 // Package plorn calls libplorn, a C library of console input and sorting
-// helpers, through cgo. Each function here is one of the library's sixteen,
+// helpers, through cgo. Each function here is one of the library's exports,
 // under its C name with a capital first letter; include/plorn.h documents
 // what each reads, discards and leaves pending.
 //
@@ -32,7 +32,7 @@ package plorn
 #include <dlfcn.h>
 #endif
 
-// The sixteen functions, with the types that plorn.h gives them, reached
+// Every function, with the types that plorn.h gives them, reached
 // through the addresses the loader finds.
 static struct {
 	__typeof__(getInt) *getInt;

@@ -3,7 +3,7 @@ import plorn.Expression;
 import plorn.Plorn;
 
 /**
- * The session host: calls all sixteen functions in a fixed order and prints
+ * The session host: calls every function in a fixed order and prints
  * what each returned. The library prints through C's standard output and
  * this program through System.out, so C's buffer is flushed before every
  * line printed here, and System.out's after it.

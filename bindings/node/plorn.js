@@ -1,5 +1,5 @@
 'use strict';
-// libplorn for Node.js, over koffi. `raw` holds the sixteen functions with
+// libplorn for Node.js, over koffi. `raw` holds every export with
 // the C signatures of plorn.h (see there for what each one reads and
 // discards): the C contract, unchecked. The functions exported beside it
 // take and return plain JS values and check every argument before the
@@ -50,7 +50,7 @@ const Expression = koffi.struct('Expression', {
   den2: 'int',
 });
 
-// The sixteen exports in the order of the module's export list, with the
+// Every export, in the order of the module's export list, with the
 // header's prototypes. Output parameters must be given a Buffer or a typed
 // array: koffi copies a JS string into a temporary, so the library's writes
 // into it would be lost without any error.

@@ -1,5 +1,5 @@
 'use strict';
-// The session host: calls all sixteen functions in a fixed order and prints
+// The session host: calls every function in a fixed order and prints
 // what each returned. The library prints through C's standard output and
 // this program through file descriptor 1, so C's buffer is flushed before
 // every line printed here; fs.writeSync leaves nothing buffered on our side.

@@ -1,4 +1,4 @@
-{ Free Pascal binding for libplorn: the sixteen functions and the Expression
+{ Free Pascal binding for libplorn: every function and the Expression
   record, under the names and with the behaviour that include/plorn.h
   documents.
 

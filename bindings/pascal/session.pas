@@ -1,4 +1,4 @@
-{ The session host: calls each of libplorn's sixteen functions once, in a
+{ The session host: calls each of libplorn's functions once, in a
   fixed order, and prints what each returned. The plorn unit keeps Output
   and the library's C output in order. }
 program session;

@@ -1,4 +1,4 @@
-"""The session host in Python: calls all sixteen functions of libplorn in
+"""The session host in Python: calls every function of libplorn in
 the order every binding's session host shares, and prints what each gave
 back (bindings/session.expected is the transcript).
 

@@ -10,6 +10,8 @@ extreme values, end of input, the encodings, the containers, the lookup.)
 """
 
 import ctypes
+import ctypes.util
+import importlib.util
 import os
 import subprocess
 import sys
@@ -69,8 +71,15 @@ def run_python(code, typed=b"", args=(), env=None):
 
 
 class Exports(unittest.TestCase):
-    def test_the_sixteen_names_resolve_with_their_prototypes(self):
-        self.assertEqual(len(plorn.EXPORTS), 16)
+    def test_every_export_resolves_with_its_prototype(self):
+        # The exports as src/libplorn.def lists them (tests/exports.py).
+        spec = importlib.util.spec_from_file_location(
+            "exports", os.path.join(HERE, "..", "..", "tests", "exports.py")
+        )
+        exports = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(exports)
+        listed = sorted(export["name"] for export in exports.exports())
+        self.assertEqual(sorted(plorn.EXPORTS), listed)
         for name in plorn.EXPORTS:
             function = getattr(plorn.raw, name)
             self.assertIsInstance(function, ctypes._CFuncPtr, name)
@@ -269,6 +278,12 @@ class Loading(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout), (0, b"41\n"), result.stderr)
 
     def test_a_missing_library_names_the_variable(self):
+        # The loader also searches the system's own folders, which no
+        # variable empties: a libplorn installed there would be found.
+        installed = ctypes.util.find_library("plorn")
+        if installed is not None:
+            self.skipTest(f"the system has a libplorn ({installed}), so the "
+                          "standard name cannot miss")
         result = run_python(
             "import plorn; plorn.get_int()",
             env={"PLORN_LIBRARY": "", "LD_LIBRARY_PATH": ""},

@@ -2,7 +2,7 @@
 //! helpers; `include/plorn.h` documents what each function reads, discards
 //! and leaves pending.
 //!
-//! [`ffi`] declares the sixteen C functions and the [`Expression`] record as
+//! [`ffi`] declares every C function and the [`Expression`] record as
 //! C has them; [`Plorn`] loads the module and offers them safely: `&str`
 //! prompts, `String` results, slices for arrays and tables,
 //! [`Ordering`] for the comparators.
@@ -76,7 +76,7 @@ pub mod ffi {
     pub type SortInts = unsafe extern "C" fn(values: *mut c_int, count: c_int);
     pub type SortStrings = unsafe extern "C" fn(table: *mut c_char, count: c_int, width: c_int);
 
-    /// The sixteen functions of one loaded module.
+    /// Every function of one loaded module.
     #[allow(non_snake_case)]
     #[derive(Clone, Copy)]
     pub struct Functions {

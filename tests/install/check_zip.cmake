@@ -5,16 +5,13 @@
 #   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DDLL=...
 #         -DDEF_FILE=<src/libplorn.def> -P check_zip.cmake
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 
 set(zip "${PACKAGE_DIR}/libplorn-${VERSION}-win64.zip")
 if(NOT EXISTS "${zip}")
     message(FATAL_ERROR "no archive ${zip}")
 endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${zip}"
-                RESULT_VARIABLE failed OUTPUT_VARIABLE listing ERROR_VARIABLE err)
-if(failed)
-    message(FATAL_ERROR "cannot list ${zip}: ${err}")
-endif()
+run(COMMAND "${CMAKE_COMMAND}" -E tar tf "${zip}" OUTPUT_VARIABLE listing)
 string(REGEX REPLACE "\n$" "" listing "${listing}")
 string(REPLACE "\n" ";" entries "${listing}")
 list(FILTER entries EXCLUDE REGEX "/$")
@@ -51,8 +48,7 @@ endif()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${zip}"
-                WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE failed)
+run(COMMAND "${CMAKE_COMMAND}" -E tar xf "${zip}" WORKING_DIRECTORY "${WORK_DIR}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
                 "${WORK_DIR}/${top}/bin/libplorn.dll" "${DLL}" RESULT_VARIABLE differs)
 if(failed OR differs)

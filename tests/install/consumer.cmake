@@ -13,23 +13,7 @@
 #             it with lld-link against PREFIX/lib/libplorn.lib
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed
-                    OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    if(failed)
-        list(JOIN ARGN " " command)
-        message(FATAL_ERROR "${command}\n${out}\nfailed: ${failed}")
-    endif()
-    set(run_output "${out}" PARENT_SCOPE)
-endfunction()
-
-function(find_tool var)
-    find_program(${var} NAMES ${ARGN} NO_CACHE)
-    if(NOT ${var})
-        message(FATAL_ERROR "none of ${ARGN} found")
-    endif()
-    set(${var} "${${var}}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 
 string(REPLACE "|" ";" CMAKE_ARGS "${CMAKE_ARGS}")
 file(REMOVE_RECURSE "${BINARY_DIR}")
@@ -38,17 +22,18 @@ set(run_env)
 
 if(MODE STREQUAL "cmake")
     set(program "${BINARY_DIR}/consumer${SUFFIX}")
-    run("${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BINARY_DIR}"
-        -G "${GENERATOR}" ${CMAKE_ARGS})
-    run("${CMAKE_COMMAND}" --build "${BINARY_DIR}")
+    run(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BINARY_DIR}"
+                -G "${GENERATOR}" ${CMAKE_ARGS})
+    run(COMMAND "${CMAKE_COMMAND}" --build "${BINARY_DIR}")
     if(NO_TESTS)
         # Embedded, the library brings no test of its own.
-        run("${CMAKE_CTEST_COMMAND}" -N --test-dir "${BINARY_DIR}")
-        if(NOT run_output MATCHES "Total Tests: 0")
-            message(FATAL_ERROR "the embedded library added tests:\n${run_output}")
+        run(COMMAND "${CMAKE_CTEST_COMMAND}" -N --test-dir "${BINARY_DIR}"
+            OUTPUT_VARIABLE listed)
+        if(NOT listed MATCHES "Total Tests: 0")
+            message(FATAL_ERROR "the embedded library added tests:\n${listed}")
         endif()
         # Nor does it join the embedding project's install.
-        run("${CMAKE_COMMAND}" --install "${BINARY_DIR}"
+        run(COMMAND "${CMAKE_COMMAND}" --install "${BINARY_DIR}"
             --prefix "${BINARY_DIR}/installed")
         file(GLOB_RECURSE installed RELATIVE "${BINARY_DIR}/installed"
              "${BINARY_DIR}/installed/*")
@@ -65,12 +50,12 @@ if(MODE STREQUAL "cmake")
 elseif(MODE STREQUAL "pkg-config")
     find_tool(pkg_config pkg-config pkgconf)
     set(ENV{PKG_CONFIG_PATH} "${PREFIX}/${LIBDIR}/pkgconfig")
-    run("${pkg_config}" --cflags --libs libplorn)
-    string(STRIP "${run_output}" flags)
+    run(COMMAND "${pkg_config}" --cflags --libs libplorn OUTPUT_VARIABLE flags)
+    string(STRIP "${flags}" flags)
     separate_arguments(flags UNIX_COMMAND "${flags}")
     set(program "${BINARY_DIR}/consumer")
-    run("${C_COMPILER}" -Wall -Wextra -Wpedantic -Werror
-        "${SOURCE_DIR}/consumer.c" ${flags} -o "${program}")
+    run(COMMAND "${C_COMPILER}" -Wall -Wextra -Wpedantic -Werror
+                "${SOURCE_DIR}/consumer.c" ${flags} -o "${program}")
     # As the README says for a prefix that the dynamic linker does not know.
     set(run_env "LD_LIBRARY_PATH=${PREFIX}/${LIBDIR}")
 elseif(MODE STREQUAL "msvc")
@@ -78,20 +63,20 @@ elseif(MODE STREQUAL "msvc")
     find_tool(lld_link lld-link lld-link-16 lld-link-15 lld-link-14)
     find_tool(dlltool llvm-dlltool llvm-dlltool-16 llvm-dlltool-15 llvm-dlltool-14)
     set(program "${BINARY_DIR}/msvc_host.exe")
-    run("${dlltool}" -m i386:x86-64 -d "${SOURCE_DIR}/kernel32.def"
-        -l "${BINARY_DIR}/kernel32.lib")
-    run("${clang}" --target=x86_64-pc-windows-msvc -O2 -ffreestanding
-        -fno-builtin -fno-stack-protector -Wall -Wextra -Werror
-        -I "${PREFIX}/include" -c "${SOURCE_DIR}/msvc_host.c"
-        -o "${BINARY_DIR}/msvc_host.obj")
-    run("${lld_link}" /nologo /nodefaultlib /entry:start /subsystem:console
-        "/out:${program}" "${BINARY_DIR}/msvc_host.obj"
-        "${PREFIX}/lib/libplorn.lib" "${BINARY_DIR}/kernel32.lib")
+    run(COMMAND "${dlltool}" -m i386:x86-64 -d "${SOURCE_DIR}/kernel32.def"
+                -l "${BINARY_DIR}/kernel32.lib")
+    run(COMMAND "${clang}" --target=x86_64-pc-windows-msvc -O2 -ffreestanding
+                -fno-builtin -fno-stack-protector -Wall -Wextra -Werror
+                -I "${PREFIX}/include" -c "${SOURCE_DIR}/msvc_host.c"
+                -o "${BINARY_DIR}/msvc_host.obj")
+    run(COMMAND "${lld_link}" /nologo /nodefaultlib /entry:start /subsystem:console
+                "/out:${program}" "${BINARY_DIR}/msvc_host.obj"
+                "${PREFIX}/lib/libplorn.lib" "${BINARY_DIR}/kernel32.lib")
     # It binds to the library through its import table, and needs nothing
     # but the library and KERNEL32.
     find_tool(readobj llvm-readobj llvm-readobj-16 llvm-readobj-15 llvm-readobj-14)
-    run("${readobj}" --coff-imports "${program}")
-    string(REGEX MATCHALL "\n *Name: [^\n]*" dlls "${run_output}")
+    run(COMMAND "${readobj}" --coff-imports "${program}" OUTPUT_VARIABLE imports)
+    string(REGEX MATCHALL "\n *Name: [^\n]*" dlls "${imports}")
     list(TRANSFORM dlls REPLACE "^\n *Name: " "")
     if(NOT dlls STREQUAL "libplorn.dll;KERNEL32.dll")
         message(FATAL_ERROR "msvc_host.exe imports from [${dlls}]")

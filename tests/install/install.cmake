@@ -6,15 +6,12 @@
 #         -DSOURCE_DIR=... -P install.cmake
 cmake_minimum_required(VERSION 3.25)
 
+include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
+
 function(install_into prefix)
     file(REMOVE_RECURSE "${prefix}")
-    execute_process(
-        COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
-                --config "${CONFIG}" ${ARGN}
-        RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    if(failed)
-        message(FATAL_ERROR "cmake --install ${ARGN}: ${failed}\n${out}")
-    endif()
+    run(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+                --config "${CONFIG}" ${ARGN})
 endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/list_tree.cmake")

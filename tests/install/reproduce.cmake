@@ -13,8 +13,8 @@ set(copy "${WORK_DIR}/sources-elsewhere")
 file(MAKE_DIRECTORY "${copy}")
 # The tracked files as they stand, and the repository, whose HEAD is what
 # the source tarball holds.
-run(git -C "${SOURCE_DIR}" ls-files)
-string(REPLACE "\n" ";" tracked "${run_output}")
+run(COMMAND git -C "${SOURCE_DIR}" ls-files OUTPUT_VARIABLE tracked)
+string(REPLACE "\n" ";" tracked "${tracked}")
 foreach(file IN LISTS tracked)
     if(file AND EXISTS "${SOURCE_DIR}/${file}")
         get_filename_component(dir "${copy}/${file}" DIRECTORY)
@@ -24,7 +24,7 @@ endforeach()
 file(COPY "${SOURCE_DIR}/.git" DESTINATION "${copy}")
 
 set(second "${WORK_DIR}/another-dist")
-run("${CMAKE_COMMAND}" -DBUILD_DIR=${WORK_DIR}/another-build-directory
+run(COMMAND "${CMAKE_COMMAND}" -DBUILD_DIR=${WORK_DIR}/another-build-directory
     -DDIST_DIR=${second} -P "${copy}/cmake/release.cmake")
 
 file(GLOB first_files RELATIVE "${FIRST_DIST}" "${FIRST_DIST}/*")
@@ -49,8 +49,8 @@ set(unpacked "${WORK_DIR}/from-tarball")
 file(MAKE_DIRECTORY "${unpacked}")
 file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${unpacked}")
 file(GLOB top "${unpacked}/libplorn-*")
-run("${CMAKE_COMMAND}" --workflow --preset library WORKING_DIRECTORY "${top}")
-run("${CMAKE_COMMAND}" --install "${top}/build-library" --prefix "${top}/prefix")
+run(COMMAND "${CMAKE_COMMAND}" --workflow --preset library WORKING_DIRECTORY "${top}")
+run(COMMAND "${CMAKE_COMMAND}" --install "${top}/build-library" --prefix "${top}/prefix")
 file(GLOB installed "${top}/prefix/lib*/libplorn.so.*")
 if(NOT installed)
     message(FATAL_ERROR "the tarball's build installed no libplorn.so")

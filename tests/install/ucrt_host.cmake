@@ -8,23 +8,7 @@
 #         -DMANUAL=<man/libplorn.3> -DEMULATOR=<wine> -P ucrt_host.cmake
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed
-                    OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    if(failed)
-        list(JOIN ARGN " " command)
-        message(FATAL_ERROR "${command}\n${out}\nfailed: ${failed}")
-    endif()
-    set(run_output "${out}" PARENT_SCOPE)
-endfunction()
-
-function(find_tool var)
-    find_program(${var} NAMES ${ARGN} NO_CACHE)
-    if(NOT ${var})
-        message(FATAL_ERROR "none of ${ARGN} found")
-    endif()
-    set(${var} "${${var}}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 
 file(REMOVE_RECURSE "${BINARY_DIR}")
 file(MAKE_DIRECTORY "${BINARY_DIR}")
@@ -61,7 +45,7 @@ find_tool(clang clang clang-16 clang-15 clang-14)
 find_tool(lld_link lld-link lld-link-16 lld-link-15 lld-link-14)
 find_tool(dlltool llvm-dlltool llvm-dlltool-16 llvm-dlltool-15 llvm-dlltool-14)
 foreach(dll IN ITEMS kernel32 ucrtbase)
-    run("${dlltool}" -m i386:x86-64 -d "${SOURCE_DIR}/${dll}.def"
+    run(COMMAND "${dlltool}" -m i386:x86-64 -d "${SOURCE_DIR}/${dll}.def"
         -l "${BINARY_DIR}/${dll}.lib")
 endforeach()
 file(COPY "${PREFIX}/bin/libplorn.dll" DESTINATION "${BINARY_DIR}")
@@ -78,21 +62,22 @@ set(MIXED_output "12\nNumber? library: 0\n34\n")
 foreach(way IN LISTS ways)
     string(TOLOWER "${way}" name)
     set(program "${BINARY_DIR}/ucrt_${name}.exe")
-    run("${clang}" --target=x86_64-pc-windows-msvc -O2 -ffreestanding
+    run(COMMAND "${clang}" --target=x86_64-pc-windows-msvc -O2 -ffreestanding
         -fno-builtin -fno-stack-protector -Wall -Wextra -Werror
         -DPLORN_${way} -I "${SOURCE_DIR}/ucrt" -I "${BINARY_DIR}"
         -I "${PREFIX}/include" -c "${SOURCE_DIR}/ucrt_host.c"
         -o "${BINARY_DIR}/ucrt_${name}.obj")
-    run("${lld_link}" /nologo /nodefaultlib /entry:start /subsystem:console
+    run(COMMAND "${lld_link}" /nologo /nodefaultlib /entry:start /subsystem:console
         "/out:${program}" "${BINARY_DIR}/ucrt_${name}.obj"
         "${PREFIX}/lib/libplorn.lib" "${BINARY_DIR}/ucrtbase.lib"
         "${BINARY_DIR}/kernel32.lib")
     find_tool(readobj llvm-readobj llvm-readobj-16 llvm-readobj-15 llvm-readobj-14)
-    run("${readobj}" --coff-imports "${program}")
-    if(NOT run_output MATCHES "Name: ucrtbase.dll" OR
-       run_output MATCHES "Name: msvcrt.dll")
+    run(COMMAND "${readobj}" --coff-imports "${program}"
+        OUTPUT_VARIABLE imports)
+    if(NOT imports MATCHES "Name: ucrtbase.dll" OR
+       imports MATCHES "Name: msvcrt.dll")
         message(FATAL_ERROR "ucrt_${name}.exe does not take its stdio from "
-                            "ucrtbase.dll alone:\n${run_output}")
+                            "ucrtbase.dll alone:\n${imports}")
     endif()
 
     string(REPLACE "\n" "\r\n" expected "${${way}_output}")

@@ -10,7 +10,7 @@ import java.nio.charset.StandardCharsets;
 import java.util.Arrays;
 
 /**
- * libplorn through JNA: the sixteen functions with their C parameters, and
+ * libplorn through JNA: every function with its C parameters, and
  * default methods beside them that take and return Java values. plorn.h says
  * what each function reads, discards and leaves pending.
  *
@@ -36,7 +36,7 @@ public interface Plorn extends Library {
         return Platform.isWindows() ? "libplorn" : "plorn";
     }
 
-    // ---- The sixteen functions, as plorn.h declares them -----------------
+    // ---- Every function, as plorn.h declares it --------------------------
 
     int getInt(String prompt);
 

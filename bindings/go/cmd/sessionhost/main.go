@@ -1,4 +1,4 @@
-// The session host: calls each of libplorn's sixteen functions once, in a
+// The session host: calls each of libplorn's functions once, in a
 // fixed order, and prints what each returned. The plorn package flushes
 // C's standard output after each call, so the program's own lines (through
 // the unbuffered os.Stdout) follow the library's in order.
