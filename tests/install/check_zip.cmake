@@ -20,6 +20,7 @@ list(SORT entries)
 set(expected
     bin/libplorn.dll
     include/plorn.h
+    include/plorn.hpp
     lib/cmake/plorn/plornConfig.cmake
     lib/cmake/plorn/plornConfigVersion.cmake
     lib/cmake/plorn/plornTargets-release.cmake
