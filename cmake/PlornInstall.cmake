@@ -1,7 +1,8 @@
 # What `cmake --install` puts under the prefix, in two components:
 #   runtime      the module (and, on Linux, its libplorn.so.1 link)
-#   development  the header, the import libraries and the .def file, the
-#                libplorn.so link, the CMake package, libplorn.pc, the docs
+#   development  the headers (plorn.h, plorn.hpp), the import libraries and
+#                the .def file, the libplorn.so link, the CMake package,
+#                libplorn.pc, the docs
 include(CMakePackageConfigHelpers)
 
 set(PLORN_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/plorn" CACHE STRING
@@ -25,13 +26,18 @@ install(TARGETS plorn EXPORT plornTargets
     PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
+# The C++ wrapper: plorn::cpp, its header beside plorn.h.
+install(TARGETS plorn_cpp EXPORT plornTargets)
+install(FILES bindings/cpp/plorn.hpp
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+
 if(WIN32)
     get_target_property(plorn_msvc_lib plorn PLORN_MSVC_IMPORT_LIBRARY)
     install(FILES "${plorn_msvc_lib}" "${PROJECT_SOURCE_DIR}/src/libplorn.def"
         DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 endif()
 
-# ---- CMake package: find_package(plorn 1.0) gives plorn::plorn ---------
+# ---- CMake package: find_package(plorn 1.0) gives plorn::plorn and plorn::cpp
 install(EXPORT plornTargets
     NAMESPACE plorn::
     DESTINATION "${PLORN_INSTALL_CMAKEDIR}"

@@ -4,7 +4,15 @@
 // and do exactly what plorn.h says of them (what they print, read, discard
 // and leave pending); they only take C++ types: prompts as std::string or
 // C strings, reads returned as std::string and std::vector, sorts over
-// std::span. The C functions stay available under their own names.
+// std::span. The C functions stay available under their own names, and
+// in namespace plorn::raw: the C contract, unchecked.
+//
+// Misuse throws before the library is called: std::invalid_argument for a
+// negative size or count, a table that is not whole rows, a row without a
+// NUL, or a std::string prompt or string to compare that holds a NUL;
+// std::length_error for a span or table of more elements than a C int
+// counts. An integer of another type than int where the C function takes
+// an int does not compile (no silent narrowing).
 //
 // Link the host with the module as for C: -lplorn (the import library
 // libplorn.dll.a on Windows); the module is then found at run time by the
@@ -20,8 +28,11 @@
 #include <plorn.h>
 
 #include <array>
+#include <climits>
+#include <concepts>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <ranges>
 #include <span>
 #include <stdexcept>
@@ -41,6 +52,55 @@ namespace plorn {
 
 using Expression = ::Expression;
 
+// Every C function as plorn.h declares it: nothing is checked.
+namespace raw {
+using ::compare4dec;
+using ::compare4inc;
+using ::compIntDec;
+using ::compIntInc;
+using ::getArrayOfInts;
+using ::getChar;
+using ::getExpressionV1;
+using ::getExpressionV2;
+using ::getFloat;
+using ::getInt;
+using ::getStringV1;
+using ::getStringV2;
+using ::sortIntArrayDec;
+using ::sortIntArrayInc;
+using ::sortStringArrayDec;
+using ::sortStringArrayInc;
+} // namespace raw
+
+namespace detail {
+// An integer type other than int: refused where C takes an int.
+template <class T>
+concept OtherInteger = std::integral<T> && !std::same_as<T, int>;
+
+inline const char *withoutNul(const std::string &text, const char *what) {
+    if (text.find('\0') != std::string::npos) {
+        throw std::invalid_argument(std::string("plorn: ") + what +
+                                    " holds a NUL");
+    }
+    return text.c_str();
+}
+
+inline int countOf(std::size_t size) {
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        throw std::length_error("plorn: more elements than an int counts");
+    }
+    return static_cast<int>(size);
+}
+
+inline int sizeOf(int size, const char *what) {
+    if (size < 0) {
+        throw std::invalid_argument(std::string("plorn: ") + what +
+                                    " is negative");
+    }
+    return size;
+}
+} // namespace detail
+
 // The size of getStringV1's buffer: a word is at most WORD_CAPACITY - 1
 // bytes.
 inline constexpr std::size_t WORD_CAPACITY = PLORN_WORD_CAPACITY;
@@ -49,11 +109,13 @@ inline constexpr std::size_t WORD_CAPACITY = PLORN_WORD_CAPACITY;
 inline constexpr char END_OF_INPUT = static_cast<char>(EOF);
 
 // A prompt: a C string, a std::string or none (nullptr prints nothing).
-// It only borrows the text for the duration of the call.
+// It only borrows the text for the duration of the call. A std::string
+// holding a NUL throws std::invalid_argument.
 class Prompt {
   public:
     Prompt(const char *text = nullptr) : text_(text) {}
-    Prompt(const std::string &text) : text_(text.c_str()) {}
+    Prompt(const std::string &text)
+        : text_(detail::withoutNul(text, "a prompt")) {}
     const char *c_str() const { return text_; }
 
   private:
@@ -94,29 +156,36 @@ inline std::string get_string_v1(Prompt prompt = {}) {
     return buffer.data();
 }
 
-// The line, blanks included, at most size - 1 bytes of it.
+// The line, blanks included, at most size - 1 bytes of it (none with 0).
+// A negative size throws std::invalid_argument.
 inline std::string get_string_v2(Prompt prompt, int size) {
+    detail::sizeOf(size, "a size");
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 1,
                              '\0');
     ::getStringV2(prompt.c_str(), buffer.data(), size);
     return buffer.data();
 }
+template <detail::OtherInteger T>
+std::string get_string_v2(Prompt prompt, T size) = delete;
 
 // Reads a count (capped at values.size()) and that many ints into values;
 // returns the part of values that was read (empty when the count is zero or
 // less).
 inline std::span<int> get_array_of_ints(std::span<int> values) {
-    int count =
-        ::getArrayOfInts(values.data(), static_cast<int>(values.size()));
+    int count = ::getArrayOfInts(values.data(), detail::countOf(values.size()));
     return values.first(count > 0 ? static_cast<std::size_t>(count) : 0);
 }
 
-// As above, into a vector of at most max ints.
+// As above, into a vector of at most max ints. A negative max throws
+// std::invalid_argument.
 inline std::vector<int> get_array_of_ints(int max) {
-    std::vector<int> values(max > 0 ? static_cast<std::size_t>(max) : 0);
+    std::vector<int> values(
+        static_cast<std::size_t>(detail::sizeOf(max, "max")));
     values.resize(get_array_of_ints(std::span<int>(values)).size());
     return values;
 }
+template <detail::OtherInteger T>
+std::vector<int> get_array_of_ints(T max) = delete;
 
 // Reads an expression into e's fields (those the input does not reach
 // keep their values); returns 1 when one was read, 0 for q, Q or end of
@@ -131,33 +200,54 @@ inline Expression get_expression_v2() { return ::getExpressionV2(); }
 
 inline int comp_int_inc(int a, int b) { return ::compIntInc(&a, &b); }
 inline int comp_int_dec(int a, int b) { return ::compIntDec(&a, &b); }
+template <class A, class B>
+requires detail::OtherInteger<A> || detail::OtherInteger<B>
+int comp_int_inc(A a, B b) = delete;
+template <class A, class B>
+requires detail::OtherInteger<A> || detail::OtherInteger<B>
+int comp_int_dec(A a, B b) = delete;
 
+// strcmp of the two strings; one holding a NUL throws
+// std::invalid_argument.
 inline int compare4_inc(const std::string &a, const std::string &b) {
-    return ::compare4inc(a.c_str(), b.c_str());
+    return ::compare4inc(detail::withoutNul(a, "a string to compare"),
+                         detail::withoutNul(b, "a string to compare"));
 }
 inline int compare4_dec(const std::string &a, const std::string &b) {
-    return ::compare4dec(a.c_str(), b.c_str());
+    return ::compare4dec(detail::withoutNul(a, "a string to compare"),
+                         detail::withoutNul(b, "a string to compare"));
 }
 
 inline void sort_int_array_inc(std::span<int> values) {
-    ::sortIntArrayInc(values.data(), static_cast<int>(values.size()));
+    ::sortIntArrayInc(values.data(), detail::countOf(values.size()));
 }
 inline void sort_int_array_dec(std::span<int> values) {
-    ::sortIntArrayDec(values.data(), static_cast<int>(values.size()));
+    ::sortIntArrayDec(values.data(), detail::countOf(values.size()));
 }
 
 namespace detail {
-inline int rowsOf(std::span<char> table, std::size_t width) {
+// The number of rows of `width` bytes in table, each of which must hold a
+// NUL, or the C sort would read past the table.
+inline int rowsOf(std::span<const char> table, std::size_t width) {
     if (width == 0 || table.size() % width != 0) {
         throw std::invalid_argument(
             "plorn: a table's size must be a multiple of its row width");
     }
-    return static_cast<int>(table.size() / width);
+    int rows = countOf(table.size() / width);
+    countOf(width);
+    for (std::size_t at = 0; at < table.size(); at += width) {
+        if (std::memchr(table.data() + at, '\0', width) == nullptr) {
+            throw std::invalid_argument("plorn: a row holds no NUL");
+        }
+    }
+    return rows;
 }
 } // namespace detail
 
 // A table of rows of `width` bytes, each holding a NUL-terminated string,
 // sorted in place; whole rows move. The sorts print their completion line.
+// A width of 0, a size that is not whole rows or a row without a NUL
+// throws std::invalid_argument.
 inline void sort_string_array_inc(std::span<char> table, std::size_t width) {
     ::sortStringArrayInc(table.data(), detail::rowsOf(table, width),
                          static_cast<int>(width));
@@ -170,13 +260,11 @@ inline void sort_string_array_dec(std::span<char> table, std::size_t width) {
 // The same over char table[N][W] ...
 template <std::size_t N, std::size_t W>
 void sort_string_array_inc(char (&table)[N][W]) {
-    ::sortStringArrayInc(&table[0][0], static_cast<int>(N),
-                         static_cast<int>(W));
+    sort_string_array_inc(std::span<char>(&table[0][0], N * W), W);
 }
 template <std::size_t N, std::size_t W>
 void sort_string_array_dec(char (&table)[N][W]) {
-    ::sortStringArrayDec(&table[0][0], static_cast<int>(N),
-                         static_cast<int>(W));
+    sort_string_array_dec(std::span<char>(&table[0][0], N * W), W);
 }
 
 // ... and over a contiguous range of rows of std::array<char, W>: a

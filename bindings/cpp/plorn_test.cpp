@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,7 +68,7 @@ TEST_F(Wrapper, StringsAreBoundedByTheirSize) {
     typed("");
     EXPECT_EQ(plorn::get_string_v1(), "");
     const std::pair<int, const char *> sizes[] = {
-        {12, "Ada Lovelac"}, {40, "Ada Lovelace"}, {1, ""}, {0, ""}, {-3, ""}};
+        {12, "Ada Lovelac"}, {40, "Ada Lovelace"}, {1, ""}, {0, ""}};
     for (auto [size, expected] : sizes) {
         typed("Ada Lovelace\n");
         EXPECT_EQ(plorn::get_string_v2(nullptr, size), expected) << size;
@@ -145,5 +147,81 @@ TEST(WrapperSorts, EveryKindOfTableSortsWholeRows) {
     EXPECT_THROW(plorn::sort_string_array_inc(flat, 5), std::invalid_argument);
     EXPECT_THROW(plorn::sort_string_array_inc(flat, 0), std::invalid_argument);
 }
+
+// Misuse throws before the library is called, each case the exception
+// plorn.hpp names; built with AddressSanitizer, a check that let a call
+// through shows as an overrun too. Standard input is empty, so a read that
+// got through would not wait.
+TEST_F(Wrapper, MisuseThrowsItsDocumentedException) {
+    struct Case {
+        const char *what;
+        std::function<void()> call;
+    };
+    std::array<char, 8> letters;
+    letters.fill('x');
+    std::array<char, 8> lastRowWithoutNul{'a', 0, 0, 0, 'b', 'c', 'd', 'e'};
+    std::vector<std::array<char, 4>> rows(
+        2, std::array<char, 4>{'a', 'b', 'c', 'd'});
+    std::array<std::array<char, 4>, 2> fixedRows{};
+    fixedRows[1].fill('z');
+    char cTable[2][3] = {{'a', 0, 0}, {'b', 'c', 'd'}};
+    const Case cases[] = {
+        {"get_string_v2, negative size",
+         [] { plorn::get_string_v2(nullptr, -3); }},
+        {"get_string_v2, -(2^32) + 200",
+         [] { plorn::get_string_v2("p> ", INT_MIN + 200); }},
+        {"get_array_of_ints, negative max",
+         [] { plorn::get_array_of_ints(-1); }},
+        {"a std::string prompt holding a NUL",
+         [] { plorn::get_int(std::string("a\0b", 3)); }},
+        {"compare4_inc of a string holding a NUL",
+         [] { plorn::compare4_inc(std::string("a\0", 2), "a"); }},
+        {"compare4_dec of a string holding a NUL",
+         [] { plorn::compare4_dec("a", std::string("\0", 1)); }},
+        {"span rows without a NUL, ascending",
+         [&] { plorn::sort_string_array_inc(letters, 4); }},
+        {"span rows without a NUL, descending",
+         [&] { plorn::sort_string_array_dec(letters, 4); }},
+        {"the last span row without a NUL",
+         [&] { plorn::sort_string_array_inc(lastRowWithoutNul, 4); }},
+        {"std::array rows without a NUL, ascending",
+         [&] { plorn::sort_string_array_inc(rows); }},
+        {"std::array rows without a NUL, descending",
+         [&] { plorn::sort_string_array_dec(rows); }},
+        {"a std::array of std::array rows, one without a NUL",
+         [&] { plorn::sort_string_array_inc(fixedRows); }},
+        {"char[N][W] rows without a NUL",
+         [&] { plorn::sort_string_array_dec(cTable); }},
+        {"a width that is not whole rows",
+         [&] { plorn::sort_string_array_inc(letters, 3); }},
+        {"a width of 0", [&] { plorn::sort_string_array_dec(letters, 0); }},
+        {"a width past an int",
+         [&] {
+             plorn::sort_string_array_inc(
+                 letters, static_cast<std::size_t>(INT_MAX) + 1);
+         }},
+    };
+    typed("");
+    for (const Case &c : cases) {
+        EXPECT_THROW(c.call(), std::invalid_argument) << c.what;
+    }
+    EXPECT_EQ(std::string(&cTable[0][0], 6), std::string("a\0\0bcd", 6))
+        << "the table was sorted nonetheless";
+}
+
+// Integers of other types than int do not convert silently where C takes
+// an int.
+template <class T>
+concept IntArgumentsTaken = requires(T value) {
+    plorn::comp_int_inc(value, 1);
+    plorn::comp_int_dec(1, value);
+    plorn::get_string_v2(nullptr, value);
+    plorn::get_array_of_ints(value);
+};
+static_assert(IntArgumentsTaken<int>);
+static_assert(!IntArgumentsTaken<long long>);
+static_assert(!IntArgumentsTaken<unsigned>);
+static_assert(!IntArgumentsTaken<std::size_t>);
+static_assert(!IntArgumentsTaken<char>);
 
 } // namespace

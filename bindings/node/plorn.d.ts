@@ -11,7 +11,7 @@ export declare const INT_MAX: 2147483647;
 /** The koffi type of the C record Expression. */
 export declare const Expression: unknown;
 
-/** The sixteen C prototypes, in the order of the export list. */
+/** The C prototypes, in the order of the export list. */
 export declare const SIGNATURES: readonly string[];
 
 /** An operator and two fractions, num1/den1 and num2/den2. */
@@ -52,7 +52,7 @@ export interface RawExpression {
 export type Memory = ArrayBufferView;
 
 /**
- * The sixteen exports with their C parameters, as koffi calls them: the C
+ * Every export with its C parameters, as koffi calls them: the C
  * contract itself, unchecked. Sizes and counts are trusted, as in C.
  */
 export interface Raw {

@@ -37,6 +37,7 @@ set(runtime_files
     usr/share/doc/${runtime}/copyright)
 set(development_files
     usr/include/plorn.h
+    usr/include/plorn.hpp
     ${lib}/cmake/plorn/plornConfig.cmake
     ${lib}/cmake/plorn/plornConfigVersion.cmake
     ${lib}/cmake/plorn/plornTargets-release.cmake

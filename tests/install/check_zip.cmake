@@ -28,6 +28,7 @@ check_manual(entries share/doc/libplorn/manual .html "${DEF_FILE}" EXTRA index.h
 set(expected
     bin/libplorn.dll
     include/plorn.h
+    include/plorn.hpp
     lib/cmake/plorn/plornConfig.cmake
     lib/cmake/plorn/plornConfigVersion.cmake
     lib/cmake/plorn/plornTargets-release.cmake

@@ -49,7 +49,7 @@ set(cmake_package
     ${LIBDIR}/cmake/plorn/plornTargets.cmake
     ${LIBDIR}/cmake/plorn/plornTargets-${config_lower}.cmake)
 set(development
-    include/plorn.h ${cmake_package} ${LIBDIR}/pkgconfig/libplorn.pc
+    include/plorn.h include/plorn.hpp ${cmake_package} ${LIBDIR}/pkgconfig/libplorn.pc
     ${doc}/README.md ${doc}/CHANGELOG.md)
 if(WINDOWS)
     set(runtime bin/libplorn.dll ${doc}/LICENSE)

@@ -10,7 +10,7 @@ Two layers:
   raises ``TypeError``, an integer outside the range of a C ``int``
   ``OverflowError``, a negative size, a table that is not whole rows, a row
   without a NUL or a string with a NUL inside ``ValueError``;
-* :mod:`plorn.raw`: the sixteen exports under their C names with their C
+* :mod:`plorn.raw`: every export under its C name with its C
   prototypes, the C contract itself, unchecked.
 
 Each function does what include/plorn.h says for its C counterpart: what it

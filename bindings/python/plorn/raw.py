@@ -1,4 +1,4 @@
-"""The sixteen exports of libplorn under their C names, with their C
+"""Every export of libplorn under its C name, with its C
 prototypes: the C contract itself, unchecked.
 
 These are ctypes function pointers. They take and give ctypes values and
@@ -73,7 +73,7 @@ PROTOTYPES: Dict[str, Tuple[Any, List[Any]]] = {
     "sortStringArrayInc": (None, [_buffer, ctypes.c_int, ctypes.c_int]),
 }
 
-#: The names of the sixteen exports.
+#: The names of the exports.
 EXPORTS = tuple(PROTOTYPES)
 
 # What the names are once loaded (for type checkers; at run time they are
@@ -147,7 +147,7 @@ def _open() -> Tuple[ctypes.CDLL, str]:
 
 def load(path: Optional[str] = None) -> ctypes.CDLL:
     """Loads the library from ``path``, or else from where the module's
-    documentation says, declares the sixteen prototypes and binds them to
+    documentation says, declares every prototype and binds them to
     the names of this module; returns the library. Every function of
     :mod:`plorn` uses it from then on."""
     global _library, _path

@@ -1,0 +1,19 @@
+# The C++ wrapper (bindings/cpp). Its own tests, plorn_test.cpp, are the
+# cpp_wrapper test of tests/CMakeLists.txt.
+
+# plorn::raw and the wrapper against the export list.
+add_test(NAME cpp_exports
+    COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/bindings/cpp/check_exports.py"
+            "${CMAKE_CXX_COMPILER}")
+set_tests_properties(cpp_exports PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+if(NOT PLORN_SANITIZER)
+    # The README's examples as a new CMake project against an installed
+    # prefix.
+    add_test(NAME cpp_examples
+        COMMAND "${CMAKE_COMMAND}" -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/cpp-examples -DCONFIG=$<CONFIG>
+                -DGENERATOR=${CMAKE_GENERATOR} -DCXX=${CMAKE_CXX_COMPILER}
+                -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                -P "${PROJECT_SOURCE_DIR}/bindings/cpp/check-examples.cmake")
+endif()

@@ -1,0 +1,32 @@
+# The C# binding (bindings/csharp), built with Debian's xbuild into this
+# build tree.
+set(plorn_csharp "${PROJECT_SOURCE_DIR}/bindings/csharp")
+set(plorn_csharp_out "${CMAKE_CURRENT_BINARY_DIR}/csharp-binding/")
+
+# The test host: the misuse table, the raw declarations against
+# tests/exports.py, the sorts; built, then run against the module.
+add_test(NAME csharp_binding
+    COMMAND sh -c [[xbuild /nologo /v:quiet "/p:PlornOutputPath=$1" "$2/tests/Tests.csproj" >&2 &&
+                    mono "$1/Tests.exe" "$3"]]
+            sh "${plorn_csharp_out}" "${plorn_csharp}"
+            "${PROJECT_SOURCE_DIR}/tests/exports.py")
+set_tests_properties(csharp_binding PROPERTIES
+    ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>" TIMEOUT 300)
+
+if(NOT PLORN_SANITIZER)
+    # The README's example, built against the assembly as a user does.
+    add_test(NAME csharp_examples
+        COMMAND "${plorn_csharp}/check-examples" "${CMAKE_CURRENT_BINARY_DIR}/csharp-examples"
+                "$<TARGET_SONAME_FILE:plorn>")
+endif()
+
+# Under the asan preset Mono loads the sanitized module only once the
+# sanitizers' runtimes are loaded first (the variable is set further down
+# tests/CMakeLists.txt, so it is read when this directory is done).
+function(plorn_csharp_foreign_host)
+    if(PLORN_FOREIGN_HOST_ENVIRONMENT)
+        set_property(TEST csharp_binding APPEND PROPERTY ENVIRONMENT
+            ${PLORN_FOREIGN_HOST_ENVIRONMENT})
+    endif()
+endfunction()
+cmake_language(DEFER CALL plorn_csharp_foreign_host)

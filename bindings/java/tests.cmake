@@ -1,0 +1,40 @@
+# The Java binding (bindings/java), with Debian's Maven, offline, from
+# Debian's repository. Its build trees are kept in this build tree.
+set(plorn_java "${PROJECT_SOURCE_DIR}/bindings/java")
+set(plorn_maven mvn -o -q -B -Dstyle.color=never
+    -Dmaven.repo.local=/usr/share/maven-repo -f "${plorn_java}/pom.xml")
+
+# Its JUnit tests against the built module: the misuse table, the raw
+# declarations against tests/exports.py, the Java values in and out.
+add_test(NAME java_binding
+    COMMAND ${plorn_maven} "-Dplorn.buildDirectory=${CMAKE_CURRENT_BINARY_DIR}/java-binding"
+            package)
+set_tests_properties(java_binding PROPERTIES
+    ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>" TIMEOUT 600)
+
+if(NOT PLORN_SANITIZER)
+    # The Javadoc of the public classes, with every warning an error.
+    add_test(NAME java_javadoc
+        COMMAND javadoc -quiet -Xdoclint:all -Werror -encoding UTF-8
+                -d "${CMAKE_CURRENT_BINARY_DIR}/java-javadoc"
+                -cp /usr/share/maven-repo/net/java/dev/jna/jna/5.13.0/jna-5.13.0.jar
+                -sourcepath "${plorn_java}/src/main/java" org.libplorn)
+    # The README's examples as a new project: the package installed into a
+    # local repository, the app built against it and run with the module
+    # found as the runtime package installs it.
+    add_test(NAME java_examples
+        COMMAND "${plorn_java}/check-examples" "${CMAKE_CURRENT_BINARY_DIR}/java-examples"
+                "$<TARGET_SONAME_FILE:plorn>")
+    set_tests_properties(java_examples PROPERTIES TIMEOUT 600)
+endif()
+
+# Under the asan preset the JVM loads the sanitized module only once the
+# sanitizers' runtimes are loaded first; the variable is set further down
+# tests/CMakeLists.txt, so it is read when this directory is done.
+function(plorn_java_foreign_host)
+    if(PLORN_FOREIGN_HOST_ENVIRONMENT)
+        set_property(TEST java_binding APPEND PROPERTY ENVIRONMENT
+            ${PLORN_FOREIGN_HOST_ENVIRONMENT})
+    endif()
+endfunction()
+cmake_language(DEFER CALL plorn_java_foreign_host)
