@@ -22,6 +22,12 @@ struct Host {
     std::vector<std::string> screenRenderer;
 };
 
+// The test host of this build, as the native test programs start it: the
+// emulator that runs the build's programs, if any (qemu for a cross build),
+// then plorn_host with the module. PLORN_TEST_HOST and PLORN_TEST_MODULE
+// name another host and module to drive instead (the musl build's).
+Host nativeHost();
+
 // The host's command line for the calls of `c` on `channel`.
 std::vector<std::string> hostCommand(const Host &host, Channel channel,
                                      const std::vector<std::string> &calls);

@@ -14,17 +14,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace plorn_test {
 namespace {
-
-const Host kHost = {{PLORN_HOST_PATH}, PLORN_MODULE_PATH, {}};
 
 CaseRunner on(Channel channel) {
     return [channel](const Case &c) {
         if (channel == Channel::Terminal && !terminalsAvailable()) {
             GTEST_SKIP() << "no pseudo-terminal on this platform";
         }
-        converseWithHost(kHost, channel, c);
+        converseWithHost(nativeHost(), channel, c);
     };
 }
 
@@ -36,6 +37,26 @@ CaseRunner on(Channel channel) {
     addRunner("CrLfOnBurstPipe", "Converses", on(Channel::BurstPipe));
 
 } // namespace
+
+Host nativeHost() {
+    Host host;
+    // The launcher's words, separated by '|'.
+    std::string launcher = PLORN_HOST_LAUNCHER;
+    for (size_t at = 0; !launcher.empty();) {
+        size_t end = launcher.find('|', at);
+        host.command.push_back(launcher.substr(at, end - at));
+        if (end == std::string::npos) {
+            break;
+        }
+        at = end + 1;
+    }
+    const char *program = std::getenv("PLORN_TEST_HOST");
+    const char *module = std::getenv("PLORN_TEST_MODULE");
+    host.command.push_back(program ? program : PLORN_HOST_PATH);
+    host.module = module ? module : PLORN_MODULE_PATH;
+    return host;
+}
+
 } // namespace plorn_test
 
 int main(int argc, char **argv) {

@@ -71,12 +71,7 @@ SweepOutcome sweepEndOfInput(Channel channel,
                              const std::vector<std::string> &calls,
                              const std::string &input,
                              const std::string &fullReport) {
-    std::vector<std::string> argv = {PLORN_HOST_PATH};
-    if (channel != Channel::Terminal) {
-        argv.push_back("--unbuffered");
-    }
-    argv.push_back(PLORN_MODULE_PATH);
-    argv.insert(argv.end(), calls.begin(), calls.end());
+    std::vector<std::string> argv = hostCommand(nativeHost(), channel, calls);
     const bool inputHasFF = input.find('\xff') != std::string::npos;
 
     SweepOutcome outcome;

@@ -17,7 +17,7 @@ using plorn_calls::kExpressionPrompt;
 // terminal, and the library does not flush. With input from a pipe, the
 // results (on the same terminal, unbuffered) come before the prompts.
 TEST(PromptsOnATerminal, ComeLateWhenInputIsAPipe) {
-    const Host host = {{PLORN_HOST_PATH}, PLORN_MODULE_PATH, {}};
+    const Host host = nativeHost();
     const std::vector<Step> steps = {
         type("5\n"), expect("@ getInt -> 5\n"), // the second read waits
         type("6\n"), expect("@ getInt -> 6\n")};
