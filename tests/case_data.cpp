@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 
 namespace plorn_test {
@@ -38,7 +39,7 @@ class Line {
         size_t start = at_;
         while (at_ < text_.size() &&
                (std::isalnum(static_cast<unsigned char>(text_[at_])) ||
-                std::string("_-./").find(text_[at_]) != std::string::npos)) {
+                std::string("_-./,").find(text_[at_]) != std::string::npos)) {
             ++at_;
         }
         if (at_ == start) {
@@ -234,17 +235,38 @@ template <typename Each> void eachLine(const std::string &path, Each each) {
 
 } // namespace
 
+// Whether a word that names C runtimes ("glibc", "glibc,musl") names
+// `runtime`; nothing when the word is not such a list.
+static std::optional<bool> namesRuntime(const std::string &word,
+                                 const std::string &runtime) {
+    static const std::set<std::string> kRuntimes = {"glibc", "musl", "msvcrt"};
+    bool named = false;
+    for (size_t at = 0;;) {
+        size_t end = word.find(',', at);
+        std::string one = word.substr(at, end - at);
+        if (!kRuntimes.count(one)) {
+            return std::nullopt;
+        }
+        named = named || one == runtime;
+        if (end == std::string::npos) {
+            return named;
+        }
+        at = end + 1;
+    }
+}
+
 std::vector<Case> readCases(const std::string &path,
                             const std::string &runtime) {
     std::vector<Case> cases;
     std::set<std::string> names;
     eachLine(path, [&](Line &line) {
-        // "glibc LINE", "msvcrt LINE": the line counts on that runtime only;
-        // it is read all the same, so that a mistake in it shows anywhere.
+        // "glibc LINE", "glibc,musl LINE": the line counts on those runtimes
+        // only; it is read all the same, so that a mistake in it shows
+        // anywhere.
         bool applies = true;
         std::string directive = line.peek() == '@' ? "@" : line.word();
-        if (directive == "glibc" || directive == "msvcrt") {
-            applies = directive == runtime;
+        if (std::optional<bool> named = namesRuntime(directive, runtime)) {
+            applies = *named;
             directive = line.peek() == '@' ? "@" : line.word();
         }
         if (directive == "case") {

@@ -33,10 +33,10 @@ bool known(const std::string &runner) {
     return false;
 }
 
-// The host's own reads see the bytes the stream holds: under glibc a CR LF
-// line's CR too, under msvcrt's text mode a single newline.
+// The host's own reads see the bytes the stream holds: under glibc or musl a
+// CR LF line's CR too, under msvcrt's text mode a single newline.
 std::string hostSees(std::string results) {
-    if (programRuntime() != "glibc") {
+    if (programRuntime() == "msvcrt") {
         return results;
     }
     std::string converted;

@@ -4,12 +4,17 @@
 #include "console_driver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace plorn_test {
 
 const std::string &programRuntime() {
-    static const std::string runtime = PLORN_PROGRAM_RUNTIME;
+    // PLORN_TEST_RUNTIME names another, for programs built against another
+    // C library than the test's own (the musl build's host).
+    static const std::string runtime = std::getenv("PLORN_TEST_RUNTIME")
+                                           ? std::getenv("PLORN_TEST_RUNTIME")
+                                           : PLORN_PROGRAM_RUNTIME;
     return runtime;
 }
 

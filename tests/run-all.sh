@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs every test: the native build, the Windows build under Wine, the
-# sanitizer builds and the fuzz target.
+# sanitizer builds, 64-bit ARM under qemu and the fuzz target.
 # Debian packages the tests need and the machine lacks are installed first
 # when this runs as root or sudo can install them; otherwise they are named.
 set -eu
@@ -43,4 +43,7 @@ cmake --workflow --preset windows
 # the threads test under ThreadSanitizer, then a bounded fuzz run.
 cmake --workflow --preset asan
 cmake --workflow --preset tsan
+# 64-bit ARM Linux, cross-built and run under qemu-user. (The default
+# workflow also drives the library built against musl.)
+cmake --workflow --preset aarch64
 (cd fuzz && cmake --workflow --preset fuzz)

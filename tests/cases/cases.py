@@ -11,7 +11,7 @@ import collections
 import pathlib
 import re
 
-RUNTIMES = ("glibc", "msvcrt")
+RUNTIMES = ("glibc", "musl", "msvcrt")
 PROMPTS = {"expression": False, "count": True, "item": True, "items": True,
            "incremental-done": False, "decremental-done": False}
 
@@ -120,8 +120,8 @@ def read_cases(path, runtime):
     for where, line in _lines(path):
         applies = True
         first, _, rest = line.partition(" ")
-        if first in RUNTIMES:
-            applies = first == runtime
+        if first and all(name in RUNTIMES for name in first.split(",")):
+            applies = runtime in first.split(",")
             line = rest.lstrip()
             first, _, rest = line.partition(" ")
         if line.startswith("@"):
