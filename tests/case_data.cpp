@@ -238,7 +238,7 @@ template <typename Each> void eachLine(const std::string &path, Each each) {
 // Whether a word that names C runtimes ("glibc", "glibc,musl") names
 // `runtime`; nothing when the word is not such a list.
 static std::optional<bool> namesRuntime(const std::string &word,
-                                 const std::string &runtime) {
+                                        const std::string &runtime) {
     static const std::set<std::string> kRuntimes = {"glibc", "musl", "msvcrt"};
     bool named = false;
     for (size_t at = 0;;) {
