@@ -12,6 +12,13 @@ add_test(NAME rust_binding
         cargo=${PLORN_CARGO:-/usr/bin/cargo}
         [ -x "$cargo" ] || cargo=$(command -v cargo) ||
             { echo "cargo is missing (Debian package cargo)"; exit 77; }
+        # Cargo itself runs without the sanitizers' runtimes (it stalls
+        # under them); the programs it builds run with them.
+        if [ -n "${LD_PRELOAD:-}" ]; then
+            CARGO_TARGET_X86_64_UNKNOWN_LINUX_GNU_RUNNER="env LD_PRELOAD=$LD_PRELOAD"
+            export CARGO_TARGET_X86_64_UNKNOWN_LINUX_GNU_RUNNER
+            unset LD_PRELOAD
+        fi
         "$cargo" test --offline || exit 1
         if "$cargo" clippy --version > /dev/null 2>&1; then
             "$cargo" clippy --offline --all-targets -- -D warnings || exit 1

@@ -69,6 +69,9 @@ fn readme_examples_run_in_a_new_project() {
         .args(["build", "--offline", "--quiet"])
         .current_dir(&project)
         .env("CARGO_TARGET_DIR", project.join("target"))
+        // Cargo stalls under the sanitizers' runtimes that the asan build's
+        // tests preload; the examples run with them.
+        .env_remove("LD_PRELOAD")
         .status()
         .unwrap();
     assert!(built.success(), "the new project does not build");
