@@ -107,7 +107,9 @@ func huge[T any](n int) []T {
 
 func TestMisuseIsRefusedBeforeTheLibraryIsCalled(t *testing.T) {
 	const aboveInt = math.MaxInt32 + 1
-	noNulLast := append(Table([]string{"ab"}, 4), "cxyz"...)
+	// Two equal rows without a NUL at the end: compared, the last would be
+	// read past the table.
+	noNulLast := append(Table([]string{"ab"}, 4), "cxyzcxyz"...)
 	cases := []struct {
 		name  string
 		call  func()

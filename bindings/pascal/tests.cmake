@@ -10,7 +10,7 @@ add_test(NAME pascal_binding
         command -v fpc > /dev/null 2>&1 ||
             { echo "fpc is missing (Debian package fp-compiler)"; exit 77; }
         mkdir -p "$1/units" &&
-        fpc -v0 -l- -O2 -Fu"$2" -FU"$1/units" -FE"$1" -o"$1/plorntests" \
+        fpc -B -v0 -l- -O2 -Fu"$2" -FU"$1/units" -FE"$1" -o"$1/plorntests" \
             "$2/tests/plorntests.pas" &&
         "$1/plorntests" --all --format=plain]]
         sh "${plorn_pascal_dir}/tests" "${PROJECT_SOURCE_DIR}/bindings/pascal")

@@ -11,7 +11,8 @@ program plorntests;
 {$mode objfpc}{$H+}
 
 uses
-  Classes, SysUtils, Process, ctypes, fpcunit, testregistry,
+  { The C heap, so that the sanitizers see every block of the tests. }
+  cmem, Classes, SysUtils, Process, ctypes, fpcunit, testregistry,
   consoletestrunner, plorn;
 
 const
@@ -152,8 +153,10 @@ begin
         end;
     14: begin
           Expected := EArgumentException; Part := 'row 1 holds no #0';
-          Table := PlornTable(['ab', 'cd'], 4);
-          Table[6] := 'x'; Table[7] := 'y';
+          { Two equal rows without a #0 at the end: compared, the last
+            would be read past the table. }
+          Table := PlornTable(['ab', 'cd', 'cd'], 4);
+          Table[6] := 'x'; Table[7] := 'y'; Table[10] := 'x'; Table[11] := 'y';
           sortStringArrayDec(Table, 4);
         end;
     15: begin

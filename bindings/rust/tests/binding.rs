@@ -158,7 +158,7 @@ fn misuse_panics_before_the_library_is_called() {
         ),
         (
             "last row without a NUL",
-            Box::new(move || p.sort_string_array_dec(&mut b"ab\0\0cxyz".to_vec(), 4)),
+            Box::new(move || p.sort_string_array_dec(&mut b"ab\0\0cxyzcxyz".to_vec(), 4)),
             "row 1 holds no NUL",
         ),
         (
