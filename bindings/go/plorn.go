@@ -453,10 +453,13 @@ func GetStringV2(prompt string, size int) string {
 	}
 	csize := cInt(size, "GetStringV2 size")
 	mustLoad()
-	// With size 0 the library writes nothing; the one byte reads as "".
-	buffer := make([]byte, size+1)
-	C.plorn_getStringV2(prompt, (*C.char)(unsafe.Pointer(&buffer[0])), csize, flag())
-	return cText(buffer)
+	// C's memory, exactly as large as the C caller's would be (with one
+	// byte more, so that size 0 reads as ""), where a sanitizer sees it.
+	buffer := (*C.char)(C.malloc(C.size_t(size) + 1))
+	defer C.free(unsafe.Pointer(buffer))
+	*buffer = 0
+	C.plorn_getStringV2(prompt, buffer, csize, flag())
+	return C.GoString(buffer)
 }
 
 // GetArrayOfInts asks for a count, capped at len(values), then for that

@@ -196,7 +196,15 @@ func TestComparatorsAndSorts(t *testing.T) {
 		{"", "", 0},
 		{strings.Repeat("a", 300) + "b", strings.Repeat("a", 300) + "a", 1},
 	}
-	sign := func(v int) int { return map[bool]int{true: 1, false: 0}[v > 0] - map[bool]int{true: 1, false: 0}[v < 0] }
+	sign := func(v int) int {
+		switch {
+		case v < 0:
+			return -1
+		case v > 0:
+			return 1
+		}
+		return 0
+	}
 	for _, c := range strings4 {
 		if got := sign(Compare4Inc(c.a, c.b)); got != c.sign {
 			t.Errorf("Compare4Inc(%q, %q) has sign %d, want %d", c.a, c.b, got, c.sign)

@@ -8,6 +8,8 @@ add_test(NAME go_binding
     COMMAND sh -c [[
         command -v go > /dev/null 2>&1 ||
             { echo "go is missing (Debian package golang-go)"; exit 77; }
+        unformatted=$(gofmt -l .)
+        [ -z "$unformatted" ] || { echo "not gofmt'ed: $unformatted"; exit 1; }
         go vet ./... && go test ./...]]
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/bindings/go")
 add_test(NAME go_session_on_pipes
