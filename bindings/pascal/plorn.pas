@@ -272,12 +272,14 @@ function RowsOf(const What: string; const Table: array of AnsiChar; Width: Int64
 var
   Row: Int64;
 begin
-  CheckRange(What + ' width', Width, 1, High(cint));
+  if (Width < 1) or (Width > High(cint)) then
+    OutOfRange(What + ' width', Width, 1, High(cint));
   if Length(Table) mod Width <> 0 then
     raise EArgumentException.CreateFmt(
       'libplorn: %s table of %d bytes is not whole rows of %d',
       [What, Length(Table), Width]);
-  CheckRange(What + ' row count', Length(Table) div Width, 0, High(cint));
+  if Length(Table) div Width > High(cint) then
+    OutOfRange(What + ' row count', Length(Table) div Width, 0, High(cint));
   Row := 0;
   while Row * Width < Length(Table) do
   begin
