@@ -1,316 +1,386 @@
-{ Free Pascal binding for libplorn: every function and the Expression
-  record, under the names and with the behaviour that include/plorn.h
-  documents.
+{ Free Pascal binding for libplorn: every function, checked, under
+  their C names and with the behaviour that include/plorn.h documents.
+  Arguments that cannot be given to the C function as they are raise
+  before the library is called: EArgumentOutOfRangeException for a value,
+  size or count outside the range of a C int or of the array it describes,
+  EArgumentException for a table that is not whole rows each holding a
+  NUL. The unit plornraw holds the C functions themselves, unchecked.
 
-  The module is loaded at run time with the dynlibs unit, on the first call
-  (or by PlornLoad): from the full path in the environment variable
-  PLORN_LIBRARY when it is set, else by its standard name through the
-  platform's own search (libplorn.so.1, then libplorn.so on Linux;
-  libplorn.dll on Windows, where the folder of the .exe is searched first).
-  A module that cannot be loaded, or lacks a function, raises EPlornError.
+  The module is loaded on the first call (or by PlornLoad); see plornraw.
 
   Output order. The library prints through the C runtime's standard output,
   which has its own buffer; a Pascal program prints through Output, which
-  has another. Every function here therefore flushes Output before it calls
-  the library and flushes C's standard output after the call returns, so
-  that prompts, the library's lines and the program's lines reach the
-  terminal or pipe in the order they were made. }
+  has another. Each function here writes out what Output holds before it
+  calls the library, and when Output is about to write its buffer, this
+  unit first writes out C's: so prompts, the library's lines and the
+  program's lines reach the terminal, pipe or file in the order they were
+  made, with no write of its own after each call. At the end of the
+  program C's buffer is written out before Output's last text. }
 unit plorn;
 
 {$mode objfpc}{$H+}
-{ The C compiler lays out and returns Expression by the platform's C rules;
-  this makes Free Pascal do the same. }
-{$PACKRECORDS C}
 
 interface
 
 uses
-  ctypes, dynlibs, sysutils;
+  ctypes, sysutils, plornraw;
 
 const
-  { The standard name of the module on this platform. }
-{$IFDEF WINDOWS}
-  PlornLibraryName = 'libplorn.dll';
-{$ELSE}
-  PlornLibraryName = 'libplorn.so.1';
-  PlornLibraryDevName = 'libplorn.so';
-{$ENDIF}
-  { getStringV1's buffer must have at least this many bytes. }
-  PLORN_WORD_CAPACITY = 256;
+  PLORN_WORD_CAPACITY = plornraw.PLORN_WORD_CAPACITY;
 
 type
-  EPlornError = class(Exception);
+  EPlornError = plornraw.EPlornError;
+  Expression = plornraw.Expression;
+  PExpression = plornraw.PExpression;
+  TPlornWord = plornraw.TPlornWord;
+  { A table for the string sorts: rows of a fixed width, each holding a
+    NUL-terminated string. }
+  TPlornTable = array of AnsiChar;
 
-  { What getExpressionV2 returns. op is a one-byte C char: #255 (-1 narrowed
-    to a char) at end of input; 'q' or 'Q' asks to stop. }
-  Expression = record
-    op: AnsiChar;
-    num1, den1: cint;
-    num2, den2: cint;
-  end;
-  PExpression = ^Expression;
-
-  { A buffer for getStringV1. }
-  TPlornWord = array[0..PLORN_WORD_CAPACITY - 1] of AnsiChar;
-
-{ C lays the record out as a byte, three bytes of padding and four ints. }
-{$IF SizeOf(Expression) <> 20}
-{$ERROR Expression must have C's layout}
-{$ENDIF}
-
-{ Reading operations: see include/plorn.h for what each reads, discards and
-  leaves pending. Prompts are NUL-terminated byte strings; a Pascal string
-  constant or PAnsiChar(S) for an AnsiString S passes one. }
-function getInt(prompt: PAnsiChar): cint;
-function getFloat(prompt: PAnsiChar): cfloat;
-function getChar(prompt: PAnsiChar): AnsiChar;
-{ buffer must hold PLORN_WORD_CAPACITY bytes: pass a TPlornWord. }
-procedure getStringV1(prompt: PAnsiChar; buffer: PAnsiChar);
-procedure getStringV2(prompt: PAnsiChar; buffer: PAnsiChar; size: cint);
-function getArrayOfInts(values: pcint; max: cint): cint;
-function getExpressionV1(op: PAnsiChar; num1, den1, num2, den2: pcint): cint;
+{ Reading operations. A prompt is printed up to its first #0. }
+function getInt(const Prompt: AnsiString): cint;
+function getFloat(const Prompt: AnsiString): cfloat;
+{ #255 at end of input. }
+function getChar(const Prompt: AnsiString): AnsiChar;
+{ One word of at most PLORN_WORD_CAPACITY - 1 bytes; '' at end of input. }
+function getStringV1(const Prompt: AnsiString): AnsiString;
+{ The rest of a line, at most Size - 1 bytes of it, as a C buffer of Size
+  bytes would keep (nothing with Size 0). Size must be 0 to High(cint). }
+function getStringV2(const Prompt: AnsiString; Size: Int64): AnsiString;
+{ Asks for a count, capped at Max (at Length(Values) without it), then for
+  that many ints, stored from Values[0] on. Max must be 0 to
+  Length(Values). Returns the count, which may be zero or negative. }
+function getArrayOfInts(var Values: array of cint): cint; overload;
+function getArrayOfInts(var Values: array of cint; Max: Int64): cint; overload;
+{ Reads an operator and two fractions into E (or into the variables); the
+  fields the input did not reach keep their values. 0 for 'q' or 'Q' or at
+  end of input, else 1. }
+function getExpressionV1(var E: Expression): cint; overload;
+function getExpressionV1(var Op: AnsiChar; var Num1, Den1, Num2, Den2: cint): cint; overload;
 function getExpressionV2: Expression;
 
-{ Comparators: they take the addresses of two elements. }
-function compIntInc(a, b: Pointer): cint;
-function compIntDec(a, b: Pointer): cint;
-function compare4inc(a, b: Pointer): cint;
-function compare4dec(a, b: Pointer): cint;
+{ Comparators: -1, 0 or 1 (compIntInc), the sign of strcmp (compare4inc),
+  and their negations. A and B must be C ints; strings are compared up to
+  their first #0. }
+function compIntInc(A, B: Int64): cint;
+function compIntDec(A, B: Int64): cint;
+function compare4inc(const A, B: AnsiString): cint;
+function compare4dec(const A, B: AnsiString): cint;
 
-{ Sorts in place; the string sorts work on count rows of width bytes, each
-  holding a NUL-terminated string, and print their completion line. }
-procedure sortIntArrayInc(values: pcint; count: cint);
-procedure sortIntArrayDec(values: pcint; count: cint);
-procedure sortStringArrayInc(table: PAnsiChar; count, width: cint);
-procedure sortStringArrayDec(table: PAnsiChar; count, width: cint);
+{ Sorts Values (or their first Count, 0 to Length(Values)) in place. }
+procedure sortIntArrayInc(var Values: array of cint); overload;
+procedure sortIntArrayInc(var Values: array of cint; Count: Int64); overload;
+procedure sortIntArrayDec(var Values: array of cint); overload;
+procedure sortIntArrayDec(var Values: array of cint; Count: Int64); overload;
+{ Sorts the rows of Table, Width bytes each, then prints the completion
+  line. Width must be 1 to High(cint), Table whole rows, each holding a
+  #0. }
+procedure sortStringArrayInc(var Table: array of AnsiChar; Width: Int64);
+procedure sortStringArrayDec(var Table: array of AnsiChar; Width: Int64);
 
-{ Loads the module now (the functions above do it on first use); an empty
-  Path means PLORN_LIBRARY, else the standard name. Raises EPlornError. }
+{ Lays Rows out as the string sorts expect: Width bytes each, #0 padded;
+  raises EArgumentException when a row does not fit with its #0. }
+function PlornTable(const Rows: array of AnsiString; Width: Int64): TPlornTable;
+{ Row Index of a table of rows of Width bytes, up to its first #0. }
+function PlornRow(const Table: array of AnsiChar; Width, Index: Int64): AnsiString;
+
+{ Loads the module now (the functions above do it on first use). }
 procedure PlornLoad(const Path: string = '');
 { Writes out what the C runtime's standard output holds. }
 procedure PlornFlushCOutput;
 
 implementation
 
-{ The functions' types, as the C header declares them: cdecl is the C
-  calling convention (on Win64 the one calling convention). }
-type
-  TGetInt = function(prompt: PAnsiChar): cint; cdecl;
-  TGetFloat = function(prompt: PAnsiChar): cfloat; cdecl;
-  TGetChar = function(prompt: PAnsiChar): AnsiChar; cdecl;
-  TGetStringV1 = procedure(prompt, buffer: PAnsiChar); cdecl;
-  TGetStringV2 = procedure(prompt, buffer: PAnsiChar; size: cint); cdecl;
-  TGetArrayOfInts = function(values: pcint; max: cint): cint; cdecl;
-  TGetExpressionV1 = function(op: PAnsiChar;
-    num1, den1, num2, den2: pcint): cint; cdecl;
-  TGetExpressionV2 = function: Expression; cdecl;
-  TCompare = function(a, b: Pointer): cint; cdecl;
-  TSortInts = procedure(values: pcint; count: cint); cdecl;
-  TSortStrings = procedure(table: PAnsiChar; count, width: cint); cdecl;
-
-{ The C runtime that the library prints through. }
-{$IFDEF WINDOWS}
-function c_fflush(stream: Pointer): cint; cdecl; external 'msvcrt.dll' name 'fflush';
-{$ELSE}
-function c_fflush(stream: Pointer): cint; cdecl; external 'c' name 'fflush';
-{$ENDIF}
-
-var
-  Module: TLibHandle = NilHandle;
-  pGetInt: TGetInt;
-  pGetFloat: TGetFloat;
-  pGetChar: TGetChar;
-  pGetStringV1: TGetStringV1;
-  pGetStringV2: TGetStringV2;
-  pGetArrayOfInts: TGetArrayOfInts;
-  pGetExpressionV1: TGetExpressionV1;
-  pGetExpressionV2: TGetExpressionV2;
-  pCompIntInc, pCompIntDec, pCompare4inc, pCompare4dec: TCompare;
-  pSortIntArrayInc, pSortIntArrayDec: TSortInts;
-  pSortStringArrayInc, pSortStringArrayDec: TSortStrings;
-
 procedure PlornLoad(const Path: string);
-var
-  Name: string;
-
-  function Resolve(const Symbol: string): Pointer;
-  begin
-    Result := GetProcedureAddress(Module, Symbol);
-    if Result = nil then
-      raise EPlornError.CreateFmt('libplorn: %s has no function %s',
-        [Name, Symbol]);
-  end;
-
 begin
-  if Module <> NilHandle then
-    Exit;
-  Name := Path;
-  if Name = '' then
-    Name := GetEnvironmentVariable('PLORN_LIBRARY');
-  if Name <> '' then
-    Module := LoadLibrary(Name)
-  else
-  begin
-    Name := PlornLibraryName;
-    Module := LoadLibrary(Name);
-{$IFNDEF WINDOWS}
-    if Module = NilHandle then
-    begin
-      Name := PlornLibraryDevName;
-      Module := LoadLibrary(Name);
-    end;
-{$ENDIF}
-  end;
-  if Module = NilHandle then
-    raise EPlornError.CreateFmt('libplorn: cannot load %s: %s',
-      [Name, GetLoadErrorStr]);
-  try
-    pGetInt := TGetInt(Resolve('getInt'));
-    pGetFloat := TGetFloat(Resolve('getFloat'));
-    pGetChar := TGetChar(Resolve('getChar'));
-    pGetStringV1 := TGetStringV1(Resolve('getStringV1'));
-    pGetStringV2 := TGetStringV2(Resolve('getStringV2'));
-    pGetArrayOfInts := TGetArrayOfInts(Resolve('getArrayOfInts'));
-    pGetExpressionV1 := TGetExpressionV1(Resolve('getExpressionV1'));
-    pGetExpressionV2 := TGetExpressionV2(Resolve('getExpressionV2'));
-    pCompIntInc := TCompare(Resolve('compIntInc'));
-    pCompIntDec := TCompare(Resolve('compIntDec'));
-    pCompare4inc := TCompare(Resolve('compare4inc'));
-    pCompare4dec := TCompare(Resolve('compare4dec'));
-    pSortIntArrayInc := TSortInts(Resolve('sortIntArrayInc'));
-    pSortIntArrayDec := TSortInts(Resolve('sortIntArrayDec'));
-    pSortStringArrayInc := TSortStrings(Resolve('sortStringArrayInc'));
-    pSortStringArrayDec := TSortStrings(Resolve('sortStringArrayDec'));
-  except
-    UnloadLibrary(Module);
-    Module := NilHandle;
-    raise;
-  end;
+  plornraw.PlornLoad(Path);
 end;
 
 procedure PlornFlushCOutput;
 begin
-  c_fflush(nil);
+  plornraw.PlornFlushCOutput;
 end;
 
 procedure EnsureLoaded; inline;
 begin
-  if Module = NilHandle then
-    PlornLoad('');
+  if not PlornLoaded then
+    plornraw.PlornLoad('');
 end;
 
-{ Before a call that prints: load the module if needed and write out
-  Output. }
-procedure Enter;
+{ Before a call that prints: what Output holds goes first. }
+procedure Enter; inline;
 begin
   EnsureLoaded;
-  Flush(Output);
+  if TextRec(Output).BufPos > 0 then
+    Flush(Output);
 end;
 
-function getInt(prompt: PAnsiChar): cint;
+procedure OutOfRange(const What: string; Value, Low, High: Int64);
 begin
-  Enter;
-  Result := pGetInt(prompt);
-  c_fflush(nil);
+  raise EArgumentOutOfRangeException.CreateFmt(
+    'libplorn: %s %d is outside %d to %d', [What, Value, Low, High]);
 end;
 
-function getFloat(prompt: PAnsiChar): cfloat;
+procedure CheckRange(const What: string; Value, Low, High: Int64); inline;
 begin
-  Enter;
-  Result := pGetFloat(prompt);
-  c_fflush(nil);
+  if (Value < Low) or (Value > High) then
+    OutOfRange(What, Value, Low, High);
 end;
 
-function getChar(prompt: PAnsiChar): AnsiChar;
+function getInt(const Prompt: AnsiString): cint;
 begin
   Enter;
-  Result := pGetChar(prompt);
-  c_fflush(nil);
+  Result := plornraw.getInt(PAnsiChar(Prompt));
 end;
 
-procedure getStringV1(prompt: PAnsiChar; buffer: PAnsiChar);
+function getFloat(const Prompt: AnsiString): cfloat;
 begin
   Enter;
-  pGetStringV1(prompt, buffer);
-  c_fflush(nil);
+  Result := plornraw.getFloat(PAnsiChar(Prompt));
 end;
 
-procedure getStringV2(prompt: PAnsiChar; buffer: PAnsiChar; size: cint);
+function getChar(const Prompt: AnsiString): AnsiChar;
 begin
   Enter;
-  pGetStringV2(prompt, buffer, size);
-  c_fflush(nil);
+  Result := plornraw.getChar(PAnsiChar(Prompt));
 end;
 
-function getArrayOfInts(values: pcint; max: cint): cint;
+function getStringV1(const Prompt: AnsiString): AnsiString;
+var
+  Word: TPlornWord;
 begin
   Enter;
-  Result := pGetArrayOfInts(values, max);
-  c_fflush(nil);
+  Word[0] := #0;
+  plornraw.getStringV1(PAnsiChar(Prompt), @Word[0]);
+  Result := PAnsiChar(@Word[0]);
 end;
 
-function getExpressionV1(op: PAnsiChar; num1, den1, num2, den2: pcint): cint;
+function getStringV2(const Prompt: AnsiString; Size: Int64): AnsiString;
+begin
+  CheckRange('getStringV2 size', Size, 0, High(cint));
+  Enter;
+  { With Size 0 the library writes nothing; the one byte reads as ''. }
+  SetLength(Result, Size + 1);
+  Result[1] := #0;
+  plornraw.getStringV2(PAnsiChar(Prompt), PAnsiChar(Result), cint(Size));
+  SetLength(Result, StrLen(PAnsiChar(Result)));
+end;
+
+function FirstInt(var Values: array of cint): pcint;
+begin
+  if Length(Values) > 0 then
+    Result := @Values[0]
+  else
+    Result := nil;
+end;
+
+function getArrayOfInts(var Values: array of cint; Max: Int64): cint;
+begin
+  CheckRange('getArrayOfInts max', Max, 0, Length(Values));
+  CheckRange('getArrayOfInts max', Max, 0, High(cint));
+  Enter;
+  Result := plornraw.getArrayOfInts(FirstInt(Values), cint(Max));
+end;
+
+function getArrayOfInts(var Values: array of cint): cint;
+begin
+  Result := getArrayOfInts(Values, Length(Values));
+end;
+
+function getExpressionV1(var Op: AnsiChar; var Num1, Den1, Num2, Den2: cint): cint;
 begin
   Enter;
-  Result := pGetExpressionV1(op, num1, den1, num2, den2);
-  c_fflush(nil);
+  Result := plornraw.getExpressionV1(@Op, @Num1, @Den1, @Num2, @Den2);
+end;
+
+function getExpressionV1(var E: Expression): cint;
+begin
+  Result := getExpressionV1(E.op, E.num1, E.den1, E.num2, E.den2);
 end;
 
 function getExpressionV2: Expression;
 begin
   Enter;
-  Result := pGetExpressionV2();
-  c_fflush(nil);
+  Result := plornraw.getExpressionV2();
 end;
 
-function compIntInc(a, b: Pointer): cint;
+function compIntInc(A, B: Int64): cint;
+var
+  CA, CB: cint;
+begin
+  CheckRange('compIntInc a', A, Low(cint), High(cint));
+  CheckRange('compIntInc b', B, Low(cint), High(cint));
+  EnsureLoaded;
+  CA := A;
+  CB := B;
+  Result := plornraw.compIntInc(@CA, @CB);
+end;
+
+function compIntDec(A, B: Int64): cint;
+var
+  CA, CB: cint;
+begin
+  CheckRange('compIntDec a', A, Low(cint), High(cint));
+  CheckRange('compIntDec b', B, Low(cint), High(cint));
+  EnsureLoaded;
+  CA := A;
+  CB := B;
+  Result := plornraw.compIntDec(@CA, @CB);
+end;
+
+function compare4inc(const A, B: AnsiString): cint;
 begin
   EnsureLoaded;
-  Result := pCompIntInc(a, b);
+  Result := plornraw.compare4inc(PAnsiChar(A), PAnsiChar(B));
 end;
 
-function compIntDec(a, b: Pointer): cint;
+function compare4dec(const A, B: AnsiString): cint;
 begin
   EnsureLoaded;
-  Result := pCompIntDec(a, b);
+  Result := plornraw.compare4dec(PAnsiChar(A), PAnsiChar(B));
 end;
 
-function compare4inc(a, b: Pointer): cint;
+procedure sortIntArrayInc(var Values: array of cint; Count: Int64);
 begin
+  CheckRange('sortIntArrayInc count', Count, 0, Length(Values));
+  CheckRange('sortIntArrayInc count', Count, 0, High(cint));
   EnsureLoaded;
-  Result := pCompare4inc(a, b);
+  plornraw.sortIntArrayInc(FirstInt(Values), cint(Count));
 end;
 
-function compare4dec(a, b: Pointer): cint;
+procedure sortIntArrayInc(var Values: array of cint);
 begin
+  sortIntArrayInc(Values, Length(Values));
+end;
+
+procedure sortIntArrayDec(var Values: array of cint; Count: Int64);
+begin
+  CheckRange('sortIntArrayDec count', Count, 0, Length(Values));
+  CheckRange('sortIntArrayDec count', Count, 0, High(cint));
   EnsureLoaded;
-  Result := pCompare4dec(a, b);
+  plornraw.sortIntArrayDec(FirstInt(Values), cint(Count));
 end;
 
-procedure sortIntArrayInc(values: pcint; count: cint);
+procedure sortIntArrayDec(var Values: array of cint);
 begin
-  EnsureLoaded;
-  pSortIntArrayInc(values, count);
+  sortIntArrayDec(Values, Length(Values));
 end;
 
-procedure sortIntArrayDec(values: pcint; count: cint);
+{ Checks that Table is whole rows of Width bytes, each holding a #0 (the C
+  comparison reads a row up to its #0), and returns the row count. }
+function RowsOf(const What: string; const Table: array of AnsiChar; Width: Int64): cint;
+var
+  Row: Int64;
 begin
-  EnsureLoaded;
-  pSortIntArrayDec(values, count);
+  if (Width < 1) or (Width > High(cint)) then
+    OutOfRange(What + ' width', Width, 1, High(cint));
+  if Length(Table) mod Width <> 0 then
+    raise EArgumentException.CreateFmt(
+      'libplorn: %s table of %d bytes is not whole rows of %d',
+      [What, Length(Table), Width]);
+  if Length(Table) div Width > High(cint) then
+    OutOfRange(What + ' row count', Length(Table) div Width, 0, High(cint));
+  Row := 0;
+  while Row * Width < Length(Table) do
+  begin
+    if IndexByte(Table[Row * Width], Width, 0) < 0 then
+      raise EArgumentException.CreateFmt('libplorn: %s row %d holds no #0',
+        [What, Row]);
+    Inc(Row);
+  end;
+  Result := Length(Table) div Width;
 end;
 
-procedure sortStringArrayInc(table: PAnsiChar; count, width: cint);
+function FirstChar(var Table: array of AnsiChar): PAnsiChar;
 begin
+  if Length(Table) > 0 then
+    Result := @Table[0]
+  else
+    Result := nil;
+end;
+
+procedure sortStringArrayInc(var Table: array of AnsiChar; Width: Int64);
+var
+  Count: cint;
+begin
+  Count := RowsOf('sortStringArrayInc', Table, Width);
   Enter;
-  pSortStringArrayInc(table, count, width);
-  c_fflush(nil);
+  plornraw.sortStringArrayInc(FirstChar(Table), Count, cint(Width));
 end;
 
-procedure sortStringArrayDec(table: PAnsiChar; count, width: cint);
+procedure sortStringArrayDec(var Table: array of AnsiChar; Width: Int64);
+var
+  Count: cint;
 begin
+  Count := RowsOf('sortStringArrayDec', Table, Width);
   Enter;
-  pSortStringArrayDec(table, count, width);
-  c_fflush(nil);
+  plornraw.sortStringArrayDec(FirstChar(Table), Count, cint(Width));
 end;
 
+function PlornTable(const Rows: array of AnsiString; Width: Int64): TPlornTable;
+var
+  I: Integer;
+begin
+  CheckRange('PlornTable width', Width, 1, High(cint));
+  Result := nil;
+  SetLength(Result, Length(Rows) * Width);
+  if Length(Result) > 0 then
+    FillChar(Result[0], Length(Result), 0);
+  for I := 0 to High(Rows) do
+  begin
+    if Length(Rows[I]) >= Width then
+      raise EArgumentException.CreateFmt(
+        'libplorn: row ''%s'' does not fit a width of %d with its #0',
+        [Rows[I], Width]);
+    if Length(Rows[I]) > 0 then
+      Move(Rows[I][1], Result[I * Width], Length(Rows[I]));
+  end;
+end;
+
+function PlornRow(const Table: array of AnsiChar; Width, Index: Int64): AnsiString;
+var
+  Len: SizeInt;
+begin
+  CheckRange('PlornRow width', Width, 1, High(cint));
+  CheckRange('PlornRow index', Index, 0, Length(Table) div Width - 1);
+  Len := IndexByte(Table[Index * Width], Width, 0);
+  if Len < 0 then
+    Len := Width;
+  SetString(Result, PAnsiChar(@Table[Index * Width]), Len);
+end;
+
+{ Output's writes are preceded by C's: what Output holds is always newer
+  than what C's buffer holds, since each call above writes Output out
+  first. }
+type
+  TTextFunc = procedure(var T: TextRec);
+
+var
+  OutputWrite, OutputFlush: CodePointer;
+
+procedure WriteAfterC(var T: TextRec);
+begin
+  if T.BufPos > 0 then
+    plornraw.PlornFlushCOutput;
+  TTextFunc(OutputWrite)(T);
+end;
+
+procedure FlushAfterC(var T: TextRec);
+begin
+  if T.BufPos > 0 then
+    plornraw.PlornFlushCOutput;
+  TTextFunc(OutputFlush)(T);
+end;
+
+initialization
+  OutputWrite := TextRec(Output).InOutFunc;
+  OutputFlush := TextRec(Output).FlushFunc;
+  if OutputWrite <> nil then
+    TextRec(Output).InOutFunc := @WriteAfterC;
+  if OutputFlush <> nil then
+    TextRec(Output).FlushFunc := @FlushAfterC;
+
+finalization
+  { Output's last text, written out after this, is newer than C's. }
+  plornraw.PlornFlushCOutput;
 end.

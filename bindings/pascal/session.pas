@@ -24,26 +24,23 @@ var
 begin
   Write('rows:');
   for I := 0 to Count - 1 do
-    Write(' ', PAnsiChar(@Table[I * Width]));
+    Write(' ', PlornRow(Table, Width, I));
   WriteLn;
 end;
 
 const
   RowWidth = 8;
-  Fruits: array[0..3] of string = ('pear', 'apple', 'fig', 'banana');
+  Fruits: array[0..3] of AnsiString = ('pear', 'apple', 'fig', 'banana');
 
 var
   Values: array[0..4] of cint;
   Count, I: Integer;
   E: Expression;
-  Op: AnsiChar;
-  Num1, Den1, Num2, Den2: cint;
+  E1: Expression;
   Status: cint;
-  Name: array[0..11] of AnsiChar;
-  Word: TPlornWord;
+  Name, Word: AnsiString;
   Ratio: cfloat;
-  Table: array[0..4 * RowWidth - 1] of AnsiChar;
-  One, Two: cint;
+  Table: TPlornTable;
   Number: cint;
   C: AnsiChar;
 
@@ -58,9 +55,11 @@ begin
     end;
   end;
 
-  Count := getArrayOfInts(@Values[0], Length(Values));
-  sortIntArrayInc(@Values[0], Count);
-  sortIntArrayDec(@Values[0], Count);
+  Count := getArrayOfInts(Values);
+  if Count < 0 then
+    Count := 0;
+  sortIntArrayInc(Values, Count);
+  sortIntArrayDec(Values, Count);
   Write('sorted:');
   for I := 0 to Count - 1 do
     Write(' ', Values[I]);
@@ -70,44 +69,39 @@ begin
   WriteLn('expression: ', E.op, ' ', E.num1, '/', E.den1, ' ', E.num2, '/',
     E.den2);
 
-  Op := #0;
-  Num1 := 0; Den1 := 0; Num2 := 0; Den2 := 0;
-  Status := getExpressionV1(@Op, @Num1, @Den1, @Num2, @Den2);
-  WriteLn('expression1: ', Status, ' ', Op, ' ', Num1, '/', Den1, ' ', Num2,
-    '/', Den2);
+  E1 := Default(Expression);
+  Status := getExpressionV1(E1);
+  WriteLn('expression1: ', Status, ' ', E1.op, ' ', E1.num1, '/', E1.den1,
+    ' ', E1.num2, '/', E1.den2);
 
-  getStringV2('Name: ', @Name[0], SizeOf(Name));
-  WriteLn('name: [', PAnsiChar(@Name[0]), ']');
+  Name := getStringV2('Name: ', 12);
+  WriteLn('name: [', Name, ']');
 
-  getStringV1('Word: ', @Word[0]);
-  WriteLn('word: [', PAnsiChar(@Word[0]), ']');
+  Word := getStringV1('Word: ');
+  WriteLn('word: [', Word, ']');
 
   Ratio := getFloat('Ratio: ');
   WriteLn('ratio: ', Ratio:0:2);
 
   { Each result is taken before the line that shows it is begun: Write puts
-    its text into Output's buffer, which the next library call writes out. }
+    its text into Output's buffer, which the next library call writes out
+    ahead of its prompt. }
   Number := getInt('Number: ');
   WriteLn('number: ', Number);
 
   C := getChar('Continue? ');
   WriteLn('char: ', C);
 
-  FillChar(Table, SizeOf(Table), 0);
-  for I := 0 to High(Fruits) do
-    Move(Fruits[I][1], Table[I * RowWidth], Length(Fruits[I]));
-  sortStringArrayInc(@Table[0], Length(Fruits), RowWidth);
+  Table := PlornTable(Fruits, RowWidth);
+  sortStringArrayInc(Table, RowWidth);
   PrintRows(Table, Length(Fruits), RowWidth);
-  sortStringArrayDec(@Table[0], Length(Fruits), RowWidth);
+  sortStringArrayDec(Table, RowWidth);
   PrintRows(Table, Length(Fruits), RowWidth);
 
-  One := 1;
-  Two := 2;
-  WriteLn('compare: ', Sign(compIntInc(@One, @Two)), ' ',
-    Sign(compIntDec(@One, @Two)), ' ',
-    Sign(compare4inc(PAnsiChar('apple'), PAnsiChar('apricot'))), ' ',
-    Sign(compare4dec(PAnsiChar('apple'), PAnsiChar('apricot'))));
+  WriteLn('compare: ', Sign(compIntInc(1, 2)), ' ', Sign(compIntDec(1, 2)),
+    ' ', Sign(compare4inc('apple', 'apricot')), ' ',
+    Sign(compare4dec('apple', 'apricot')));
 
-  Status := getExpressionV1(@Op, @Num1, @Den1, @Num2, @Den2);
+  Status := getExpressionV1(E1);
   WriteLn('quit: ', Status);
 end.

@@ -1,8 +1,6 @@
 //! The session host: calls each of libplorn's functions once, in a
-//! fixed order, and prints what each returned. The plorn module keeps
+//! fixed order, and prints what each returned. The plorn crate keeps
 //! Rust's output and the library's C output in order.
-
-mod plorn;
 
 use std::cmp::Ordering;
 use std::process::ExitCode;

@@ -1,0 +1,27 @@
+# The Go binding's tests over the built module: `go vet` and `go test` in
+# bindings/go (the misuse table, the examples of its README in a new
+# module, the check against the export list), then the session host with
+# its standard input and output on pipes. Go's caches live in the build
+# tree and nothing is downloaded. Status 77 (skipped): Go is missing.
+set(plorn_go_dir "${CMAKE_CURRENT_BINARY_DIR}/go")
+add_test(NAME go_binding
+    COMMAND sh -c [[
+        command -v go > /dev/null 2>&1 ||
+            { echo "go is missing (Debian package golang-go)"; exit 77; }
+        unformatted=$(gofmt -l .)
+        [ -z "$unformatted" ] || { echo "not gofmt'ed: $unformatted"; exit 1; }
+        go vet ./... && go test ./...]]
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}/bindings/go")
+add_test(NAME go_session_on_pipes
+    COMMAND "${PROJECT_SOURCE_DIR}/bindings/session-on-pipes" go
+            "$<TARGET_FILE:plorn>")
+set_tests_properties(go_binding go_session_on_pipes PROPERTIES
+    SKIP_RETURN_CODE 77
+    TIMEOUT 600
+    ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>;PLORN_SESSION_BUILD=${plorn_go_dir}/session;GOPATH=${plorn_go_dir}/gopath;GOCACHE=${plorn_go_dir}/gocache;GOMODCACHE=${plorn_go_dir}/gopath/pkg/mod;GOFLAGS=-mod=mod;GOPROXY=off;GOSUMDB=off;GOTOOLCHAIN=local;GOTELEMETRY=off")
+# Against a sanitized module, with the sanitizers' runtimes loaded first
+# (the variable is set once the whole directory is read).
+cmake_language(DEFER CALL cmake_language EVAL CODE [[
+    set_property(TEST go_binding go_session_on_pipes APPEND PROPERTY
+        ENVIRONMENT ${PLORN_FOREIGN_HOST_ENVIRONMENT})
+]])
