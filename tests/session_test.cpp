@@ -11,6 +11,7 @@
 // The languages come from the build (PLORN_SESSION_LANGUAGES); CTest builds
 // each host first, in a fixture of its own (run-session --build), and skips
 // a language whose toolchain is missing.
+#include "calls.h"
 #include "console_session.h"
 
 #include <gtest/gtest.h>
@@ -26,26 +27,26 @@ namespace {
 
 // The lines a person types, each after the prompt it answers.
 struct Answer {
-    const char *prompt;
+    std::string prompt;
     const char *line;
 };
 
-const char kExpression[] =
-    "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ";
+using plorn_calls::itemPrompt;
+using plorn_calls::kExpressionPrompt;
 
 const Answer kAnswers[] = {
-    {"Dose plithos stoixeiwn (max=5):", "3\n"},
-    {"Dose 1 item:", "10\n"},
-    {"Dose 2 item:", "-4\n"},
-    {"Dose 3 item:", "7\n"},
-    {kExpression, "* -3/5 7/2\n"},
-    {kExpression, "+ 1/4 2/4\n"},
+    {plorn_calls::countPrompt(5), "3\n"},
+    {itemPrompt(1), "10\n"},
+    {itemPrompt(2), "-4\n"},
+    {itemPrompt(3), "7\n"},
+    {kExpressionPrompt, "* -3/5 7/2\n"},
+    {kExpressionPrompt, "+ 1/4 2/4\n"},
     {"Name: ", "Ada Lovelace\n"},
     {"Word: ", "  hello world\n"},
     {"Ratio: ", "2.5\n"},
     {"Number: ", "-42\n"},
     {"Continue? ", "yes\n"},
-    {kExpression, "q\n"},
+    {kExpressionPrompt, "q\n"},
 };
 
 std::string readFile(const std::string &path) {
@@ -66,7 +67,7 @@ std::vector<std::string> piecesOf(const std::string &transcript) {
         if (found == std::string::npos) {
             return {};
         }
-        size_t end = found + std::string(answer.prompt).size();
+        size_t end = found + answer.prompt.size();
         pieces.push_back(transcript.substr(at, end - at));
         at = end;
     }
