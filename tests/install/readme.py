@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""The README's Linux install, run as its reader runs it: in the source
+tarball unpacked where no git repository is, with a home directory of its
+own, each marked shell example in turn (tests/examples.py takes them out),
+the last one's program answered on a pseudo-terminal as a person types.
+
+    readme.py TARBALL WORKDIR
+"""
+
+import os
+import pty
+import select
+import shutil
+import subprocess
+import sys
+import tarfile
+import time
+from pathlib import Path
+
+EXAMPLES = ["install-linux", "build-against-linux"]
+# What the README says the calculator is typed, and what it then prints.
+TYPED = ["+ 1/4 2/4\n", "q\n", "3 5 -1 4\n"]
+PRINTED = ["3/4", "Sorted: -1 4 5"]
+PROMPTS = ["Enter the expression", "Enter the expression",
+           "Dose plithos stoixeiwn (max=10):"]
+
+
+def converse(script, cwd, env):
+    """Runs `script` on a pseudo-terminal, typing each line of TYPED once the
+    prompt before it has shown; returns everything it printed."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(cwd)
+        os.execve("/bin/sh", ["sh", "-e", str(script)], env)
+    seen, typed = b"", 0
+    deadline = time.monotonic() + 600
+    while time.monotonic() < deadline:
+        # A prompt met for the n-th time answers the n-th line it asks for.
+        if typed < len(TYPED) and seen.count(PROMPTS[typed].encode()) >= \
+                PROMPTS[:typed + 1].count(PROMPTS[typed]):
+            os.write(fd, TYPED[typed].encode())
+            typed += 1
+        ready, _, _ = select.select([fd], [], [], 1)
+        if ready:
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            seen += chunk
+    _, status = os.waitpid(pid, 0)
+    return seen.decode(errors="replace"), os.waitstatus_to_exitcode(status)
+
+
+def main(tarball, workdir):
+    work = Path(workdir)
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    with tarfile.open(tarball) as archive:
+        archive.extractall(work)
+    (source,) = [p for p in work.iterdir() if p.is_dir()]
+    home = work / "home"
+    home.mkdir()
+    examples = work / "examples"
+    subprocess.run([sys.executable, str(source / "tests" / "examples.py"),
+                    str(source / "README.md"), str(examples)], check=True)
+    env = dict(os.environ, HOME=str(home))
+    for name in EXAMPLES[:-1]:
+        subprocess.run(["sh", "-e", str(examples / f"{name}.sh")],
+                       cwd=source, env=env, check=True)
+    output, status = converse(examples / f"{EXAMPLES[-1]}.sh", source, env)
+    missing = [text for text in PRINTED if text not in output]
+    if status != 0 or missing:
+        raise SystemExit(f"the README's calculator exited {status}, "
+                         f"without {missing}:\n{output}")
+    print(output)
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])
