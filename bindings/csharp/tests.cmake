@@ -21,12 +21,5 @@ if(NOT PLORN_SANITIZER)
 endif()
 
 # Under the asan preset Mono loads the sanitized module only once the
-# sanitizers' runtimes are loaded first (the variable is set further down
-# tests/CMakeLists.txt, so it is read when this directory is done).
-function(plorn_csharp_foreign_host)
-    if(PLORN_FOREIGN_HOST_ENVIRONMENT)
-        set_property(TEST csharp_binding APPEND PROPERTY ENVIRONMENT
-            ${PLORN_FOREIGN_HOST_ENVIRONMENT})
-    endif()
-endfunction()
-cmake_language(DEFER CALL plorn_csharp_foreign_host)
+# sanitizers' runtimes are loaded first.
+plorn_foreign_host(csharp_binding)

@@ -19,9 +19,5 @@ set_tests_properties(go_binding go_session_on_pipes PROPERTIES
     SKIP_RETURN_CODE 77
     TIMEOUT 600
     ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>;PLORN_SESSION_BUILD=${plorn_go_dir}/session;GOPATH=${plorn_go_dir}/gopath;GOCACHE=${plorn_go_dir}/gocache;GOMODCACHE=${plorn_go_dir}/gopath/pkg/mod;GOFLAGS=-mod=mod;GOPROXY=off;GOSUMDB=off;GOTOOLCHAIN=local;GOTELEMETRY=off")
-# Against a sanitized module, with the sanitizers' runtimes loaded first
-# (the variable is set once the whole directory is read).
-cmake_language(DEFER CALL cmake_language EVAL CODE [[
-    set_property(TEST go_binding go_session_on_pipes APPEND PROPERTY
-        ENVIRONMENT ${PLORN_FOREIGN_HOST_ENVIRONMENT})
-]])
+# Against a sanitized module, with the sanitizers' runtimes loaded first.
+plorn_foreign_host(go_binding go_session_on_pipes)

@@ -29,12 +29,5 @@ if(NOT PLORN_SANITIZER)
 endif()
 
 # Under the asan preset the JVM loads the sanitized module only once the
-# sanitizers' runtimes are loaded first; the variable is set further down
-# tests/CMakeLists.txt, so it is read when this directory is done.
-function(plorn_java_foreign_host)
-    if(PLORN_FOREIGN_HOST_ENVIRONMENT)
-        set_property(TEST java_binding APPEND PROPERTY ENVIRONMENT
-            ${PLORN_FOREIGN_HOST_ENVIRONMENT})
-    endif()
-endfunction()
-cmake_language(DEFER CALL plorn_java_foreign_host)
+# sanitizers' runtimes are loaded first.
+plorn_foreign_host(java_binding)

@@ -13,22 +13,14 @@ set_tests_properties(node_binding PROPERTIES
     # node or npm missing outside CI
     SKIP_RETURN_CODE 77)
 
-function(plorn_node_deferred_tests)
-    set(tests node_binding)
-    if(NOT WIN32 AND TARGET plorn_session_test)
-        add_test(NAME session_node_installed
-            COMMAND plorn_session_test --gtest_filter=Languages/Session.*/node)
-        set_tests_properties(session_node_installed PROPERTIES
-            FIXTURES_REQUIRED node_installed
-            ENVIRONMENT "PLORN_NODE_SESSION=installed;PLORN_NODE_PROJECT=${plorn_node_build}/project-tarball;PLORN_SESSION_BUILD=${plorn_node_build}/session"
-            SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-        list(APPEND tests session_node_installed)
-    endif()
-    # Hosts not built with the sanitizers load the asan module only with
-    # its runtimes preloaded.
-    if(PLORN_FOREIGN_HOST_ENVIRONMENT)
-        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT
-            ${PLORN_FOREIGN_HOST_ENVIRONMENT})
-    endif()
-endfunction()
-cmake_language(DEFER CALL plorn_node_deferred_tests)
+# Hosts not built with the sanitizers load the asan module only with its
+# runtimes preloaded.
+plorn_foreign_host(node_binding)
+if(NOT WIN32 AND TARGET plorn_session_test)
+    add_test(NAME session_node_installed
+        COMMAND plorn_session_test --gtest_filter=Languages/Session.*/node)
+    set_tests_properties(session_node_installed PROPERTIES
+        FIXTURES_REQUIRED node_installed
+        ENVIRONMENT "PLORN_NODE_SESSION=installed;PLORN_NODE_PROJECT=${plorn_node_build}/project-tarball;PLORN_SESSION_BUILD=${plorn_node_build}/session"
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endif()

@@ -27,9 +27,5 @@ set_tests_properties(pascal_binding pascal_exports pascal_package
     SKIP_RETURN_CODE 77
     TIMEOUT 600
     ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>;PLORN_SESSION_BUILD=${plorn_pascal_dir}/session")
-# Against a sanitized module, with the sanitizers' runtimes loaded first
-# (the variable is set once the whole directory is read).
-cmake_language(DEFER CALL cmake_language EVAL CODE [[
-    set_property(TEST pascal_binding pascal_package pascal_session_on_pipes
-        APPEND PROPERTY ENVIRONMENT ${PLORN_FOREIGN_HOST_ENVIRONMENT})
-]])
+# Against a sanitized module, with the sanitizers' runtimes loaded first.
+plorn_foreign_host(pascal_binding pascal_package pascal_session_on_pipes)

@@ -18,25 +18,16 @@ set_tests_properties(python_package PROPERTIES
     FIXTURES_SETUP python_installed
     # Debian's venv, setuptools or wheel missing outside CI.
     SKIP_REGULAR_EXPRESSION "skipped '")
-# Done when this directory is done: the session driver is defined later,
-# and so is PLORN_FOREIGN_HOST_ENVIRONMENT, with which hosts not built with
-# the sanitizers load the asan module (its runtimes preloaded).
-function(plorn_python_deferred_tests)
-    set(tests python_misuse python_package)
-    if(NOT WIN32 AND TARGET plorn_session_test)
-        # The session host, run by the interpreter of the venv that pip
-        # installed the package into, from that package.
-        add_test(NAME session_python_installed
-            COMMAND plorn_session_test --gtest_filter=Languages/Session.*/python)
-        set_tests_properties(session_python_installed PROPERTIES
-            FIXTURES_REQUIRED python_installed
-            ENVIRONMENT "PYTHON=${plorn_python_package}/venv-source/bin/python;PLORN_PYTHON_SESSION=installed;PLORN_SESSION_BUILD=${plorn_python_package}/session"
-            SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-        list(APPEND tests session_python_installed)
-    endif()
-    if(PLORN_FOREIGN_HOST_ENVIRONMENT)
-        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT
-            ${PLORN_FOREIGN_HOST_ENVIRONMENT})
-    endif()
-endfunction()
-cmake_language(DEFER CALL plorn_python_deferred_tests)
+# Hosts not built with the sanitizers load the asan module with its
+# runtimes preloaded.
+plorn_foreign_host(python_misuse python_package)
+if(NOT WIN32 AND TARGET plorn_session_test)
+    # The session host, run by the interpreter of the venv that pip
+    # installed the package into, from that package.
+    add_test(NAME session_python_installed
+        COMMAND plorn_session_test --gtest_filter=Languages/Session.*/python)
+    set_tests_properties(session_python_installed PROPERTIES
+        FIXTURES_REQUIRED python_installed
+        ENVIRONMENT "PYTHON=${plorn_python_package}/venv-source/bin/python;PLORN_PYTHON_SESSION=installed;PLORN_SESSION_BUILD=${plorn_python_package}/session"
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endif()

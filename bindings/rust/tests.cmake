@@ -34,9 +34,5 @@ set_tests_properties(rust_binding rust_session_on_pipes PROPERTIES
     SKIP_RETURN_CODE 77
     TIMEOUT 600
     ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>;PLORN_SESSION_BUILD=${plorn_rust_dir}/session;CARGO_TARGET_DIR=${plorn_rust_dir}/target")
-# Against a sanitized module, with the sanitizers' runtimes loaded first
-# (the variable is set once the whole directory is read).
-cmake_language(DEFER CALL cmake_language EVAL CODE [[
-    set_property(TEST rust_binding rust_session_on_pipes APPEND PROPERTY
-        ENVIRONMENT ${PLORN_FOREIGN_HOST_ENVIRONMENT})
-]])
+# Against a sanitized module, with the sanitizers' runtimes loaded first.
+plorn_foreign_host(rust_binding rust_session_on_pipes)
