@@ -10,7 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#if defined(PLORN_HAVE___FPURGE)
+#if !defined(_WIN32) && !defined(PLORN_HAVE_FPURGE)
 #include <stdio_ext.h>
 #endif
 
@@ -25,7 +25,8 @@ namespace {
 // the device and without waiting. msvcrt.dll empties an input stream's buffer
 // when it is flushed; glibc and musl do not (there fflush(stdin) is a no-op on
 // a terminal or pipe and seeks back on a file), but both offer __fpurge; the
-// BSDs and macOS have fpurge. (The build finds which one the C library has.)
+// BSDs and macOS have fpurge (the build says so when the C library has no
+// __fpurge).
 // Neither takes a lock of its own, so the stream's lock is held around it:
 // like every stream operation of the C runtime (msvcrt's fflush locks), the
 // discard is then atomic for a host that uses stdin on another thread, and
@@ -35,10 +36,10 @@ void discardPendingInput() {
     fflush(stdin);
 #else
     flockfile(stdin);
-#if defined(PLORN_HAVE___FPURGE)
-    __fpurge(stdin);
-#else
+#if defined(PLORN_HAVE_FPURGE)
     fpurge(stdin);
+#else
+    __fpurge(stdin);
 #endif
     funlockfile(stdin);
 #endif
