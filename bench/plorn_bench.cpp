@@ -16,6 +16,10 @@
 // which bench/report replaces by the count from the dump file. Results are
 // lines of bench/README.md's format; standard output carries only what the
 // library and the host print (prompts and completion lines).
+// The bare side first: its C runtime calls are the ones the library makes,
+// which libstdc++'s headers would redirect on Windows (to mingw-w64's own
+// printf and scanf) if they came first.
+#include "bare.h"
 #include <plorn.h>
 
 // valgrind.h's Windows branch uses uintptr_t without declaring it.
@@ -37,7 +41,6 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include <stdio_ext.h>
 #include <time.h>
 #endif
 
@@ -148,29 +151,6 @@ struct Random {
     int below(int n) { return static_cast<int>(next() % static_cast<unsigned>(n)); }
 };
 
-// ---- The host's own comparisons: the bare side of the sorts ----------------
-
-int hostCompareInts(const void *a, const void *b) {
-    int x = *static_cast<const int *>(a);
-    int y = *static_cast<const int *>(b);
-    if (x == y) {
-        return 0;
-    }
-    return x > y ? 1 : -1;
-}
-
-int hostCompareIntsDescending(const void *a, const void *b) {
-    return -hostCompareInts(a, b);
-}
-
-int hostCompareStrings(const void *a, const void *b) {
-    return strcmp(static_cast<const char *>(a), static_cast<const char *>(b));
-}
-
-int hostCompareStringsDescending(const void *a, const void *b) {
-    return -hostCompareStrings(a, b);
-}
-
 std::vector<int> intInput(const std::string &pattern, long count) {
     std::vector<int> values(static_cast<size_t>(count));
     Random random(static_cast<std::uint64_t>(count));
@@ -214,9 +194,7 @@ void benchIntSorts(const Options &options, Recorder &recorder) {
                             if (side == "library") {
                                 (ascending ? sortIntArrayInc : sortIntArrayDec)(work.data(), n);
                             } else if (side == "bare") {
-                                qsort(work.data(), work.size(), sizeof(int),
-                                      ascending ? hostCompareInts
-                                                : hostCompareIntsDescending);
+                                (ascending ? bareSortIntsAscending : bareSortIntsDescending)(work.data(), n);
                             } else if (ascending) {
                                 std::sort(work.begin(), work.end());
                             } else {
@@ -289,10 +267,7 @@ void benchStringSorts(const Options &options, Recorder &recorder) {
                             if (side == "library") {
                                 (ascending ? sortStringArrayInc : sortStringArrayDec)(work.data(), n, width);
                             } else if (side == "bare") {
-                                qsort(work.data(), static_cast<size_t>(count), static_cast<size_t>(width),
-                                      ascending ? hostCompareStrings : hostCompareStringsDescending);
-                                puts(ascending ? "incremental_sort completed"
-                                               : "decremental_sort completed ");
+                                (ascending ? bareSortStringsAscending : bareSortStringsDescending)(work.data(), n, width);
                             } else {
                                 // std::sort cannot move rows of a run-time
                                 // width: it sorts pointers, then the rows are
@@ -329,89 +304,6 @@ void benchStringSorts(const Options &options, Recorder &recorder) {
 // item read with a buffer of exactly one record, so that a discard drops
 // nothing that a later item needs; on a pipe the writer sends whole
 // records, so every read of the stream gets one.
-
-// The host's own copies of what each reader does, with the same C runtime
-// calls: the bare side. Each is a call of its own, as an export is.
-#define NOINLINE __attribute__((noinline))
-
-void discardPendingInput() {
-#if defined(_WIN32)
-    fflush(stdin);
-#else
-    flockfile(stdin);
-    __fpurge(stdin);
-    funlockfile(stdin);
-#endif
-}
-
-int readCharacter() {
-    int c = getchar();
-#if !defined(_WIN32)
-    if (c == '\r') {
-        int next = getchar();
-        if (next == '\n') {
-            return next;
-        }
-        ungetc(next, stdin);
-    }
-#endif
-    return c;
-}
-
-NOINLINE int bareGetInt(const char *prompt) {
-    int value = 0;
-    printf("%s", prompt);
-    (void)scanf("%d", &value);
-    return value;
-}
-
-NOINLINE float bareGetFloat(const char *prompt) {
-    float value = 0.0f;
-    printf("%s", prompt);
-    (void)scanf("%f", &value);
-    return value;
-}
-
-NOINLINE int bareGetArrayOfInts(int *values, int max) {
-    char prompt[48];
-    snprintf(prompt, sizeof prompt, "Dose plithos stoixeiwn (max=%d):", max);
-    int count = bareGetInt(prompt);
-    if (count > max) {
-        count = max;
-    }
-    for (int i = 0; i < count; ++i) {
-        snprintf(prompt, sizeof prompt, "Dose %d item:", i + 1);
-        values[i] = bareGetInt(prompt);
-    }
-    return count;
-}
-
-NOINLINE void bareGetStringV2(const char *prompt, char *buffer, int size) {
-    printf("%s", prompt);
-    int c = readCharacter();
-    int length = 0;
-    while (c != '\n' && c != EOF && length + 1 < size) {
-        buffer[length++] = static_cast<char>(c);
-        c = readCharacter();
-    }
-    if (size >= 1) {
-        buffer[length] = '\0';
-    }
-    discardPendingInput();
-}
-
-NOINLINE int bareGetExpressionV1(char *op, int *num1, int *den1, int *num2, int *den2) {
-    printf("%s", "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ");
-    discardPendingInput();
-    int c = readCharacter();
-    *op = static_cast<char>(c);
-    if (c == 'q' || c == 'Q' || c == EOF) {
-        return 0;
-    }
-    (void)scanf(" %d/%d  %d/%d", num1, den1, num2, den2);
-    discardPendingInput();
-    return 1;
-}
 
 constexpr int kArrayLength = 100; // items per getArrayOfInts call
 constexpr int kIntRecord = 16;
@@ -586,7 +478,7 @@ bool matches(const std::string &name, const std::vector<Item> &expected,
 
 int read(const Reader &reader, long count, int rounds, const Options &options) {
     static char buffer[kLineRecord];
-    if (reader.discards && setvbuf(stdin, buffer, _IOFBF, reader.record) != 0) {
+    if (reader.discards && bareSetInputBuffer(buffer, reader.record) != 0) {
         fail("setvbuf failed");
     }
     Recorder recorder(options);

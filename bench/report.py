@@ -190,6 +190,27 @@ def tables(rows, limits):
     return "\n".join(out), points
 
 
+def overview(rows, limits):
+    """One line per family, platform and unit: the range of the cases'
+    median ratios, for a short table (the README's)."""
+    groups = collections.defaultdict(list)
+    for r in rows:
+        numerator, denominator = denominator_of(r.family, limits)
+        ratio = r.ratio(numerator, denominator)
+        if ratio:
+            groups[(r.unit, family_key(r.family), r.family, r.platform)].append(
+                (ratio[0], r))
+    out = ["| export | platform | measured in | cases | "
+           "library / bare, lowest to highest median |",
+           "|---|---|---|---|---|"]
+    for (unit, _, family, platform), ratios in sorted(groups.items(), key=lambda g: (
+            g[0][0] != "Ir", g[0][1], g[0][3])):
+        medians = [m for m, _ in ratios]
+        out.append(f"| `{family}` | {platform} | {UNIT_TITLES.get(unit, unit)} "
+                   f"| {len(medians)} | {min(medians):.4f} to {max(medians):.4f} |")
+    return "\n".join(out) + "\n"
+
+
 def verdicts(rows, limits):
     lines, failed = [], 0
     for r in rows:
@@ -219,13 +240,16 @@ def plot(points, png, work):
               file=sys.stderr)
         return False
     units = sorted({unit for unit, _, _ in points}, key=lambda u: u != "Ir")
-    script = [f"set terminal pngcairo size 1400,{520 * len(units)} "
-              "font 'sans,9'",
+    most = max(len({(r.family, r.item) for u, r, _ in points if u == unit})
+               for unit in units)
+    script = [f"set terminal pngcairo size {max(1000, 24 * most)},"
+              f"{600 * len(units)} font 'sans,9'",
               f"set output '{png}'",
               f"set multiplot layout {len(units)},1",
-              "set grid ytics", "set key top left",
+              "set grid ytics", "set key outside right top",
               "set xtics rotate by 60 right nomirror",
-              "set ylabel 'library / bare'", "set bmargin 9",
+              "set ylabel 'library / bare'", "set bmargin 13",
+              "set offsets 0, 0, graph 0.05, graph 0.05",
               "set style line 9 lc rgb '#aa0000' dt 2 lw 1.5"]
     for unit in units:
         mine = [(r, ratio) for u, r, ratio in points if u == unit]
@@ -276,7 +300,8 @@ def summary(out_dir, paths):
     checks = "\n".join(lines) if lines else (
         "The limits are in instruction counts: run with --instructions "
         "to check them.")
-    markdown = text + "\n### Limits\n\n```\n" + checks + "\n```\n"
+    markdown = ("### Overview\n\n" + overview(rows, limits) + "\n" + text
+                + "\n### Limits\n\n```\n" + checks + "\n```\n")
     with open(os.path.join(out_dir, "results.md"), "w", encoding="utf-8") as f:
         f.write(markdown)
     print(text)

@@ -38,3 +38,4 @@ cmake --workflow --preset windows
 cmake --workflow --preset asan
 cmake --workflow --preset tsan
 (cd fuzz && cmake --workflow --preset fuzz)
+bench/run --quick --instructions --windows # the limits of bench/README.md
