@@ -120,7 +120,8 @@ void bareGetStringV2(const char *prompt, char *buffer, int size) {
 
 int bareGetExpressionV1(char *op, int *num1, int *den1, int *num2, int *den2) {
     int c;
-    printf("%s", "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ");
+    printf("%s",
+           "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ");
     discardPendingInput();
     c = readCharacter();
     *op = (char)c;

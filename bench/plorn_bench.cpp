@@ -8,14 +8,16 @@
 //                                         reads that input from stdin
 //
 // OPTIONS: --out FILE (results, appended), --platform NAME, --channel NAME,
-// --rounds N, --instructions, --ints N,N,... --strings N,N,...
+// --instructions; for the sorts also --rounds N, --ints N,N,... (counts of
+// ints) and --strings N,N,... (counts of rows).
 //
 // A measured region is timed with the monotonic clock, or, with
 // --instructions under callgrind, bracketed by a zeroing and a dump of the
 // counts: its value is then written as "@K", the K-th dump of the process,
-// which bench/report replaces by the count from the dump file. Results are
+// which report.py replaces by the count from the dump file. Results are
 // lines of bench/README.md's format; standard output carries only what the
 // library and the host print (prompts and completion lines).
+
 // The bare side first: its C runtime calls are the ones the library makes,
 // which libstdc++'s headers would redirect on Windows (to mingw-w64's own
 // printf and scanf) if they came first.
@@ -42,6 +44,7 @@
 #include <windows.h>
 #else
 #include <time.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -66,8 +69,8 @@ std::int64_t nowNanoseconds() {
     }
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    return static_cast<std::int64_t>(static_cast<double>(now.QuadPart) *
-                                     1e9 / static_cast<double>(frequency.QuadPart));
+    return static_cast<std::int64_t>(static_cast<double>(now.QuadPart) * 1e9 /
+                                     static_cast<double>(frequency.QuadPart));
 #else
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -80,7 +83,8 @@ class Recorder {
     explicit Recorder(const Options &options) : options_(options) {
         file_ = fopen(options.out.c_str(), "a");
         if (file_ == nullptr) {
-            fprintf(stderr, "plorn_bench: cannot open %s\n", options.out.c_str());
+            fprintf(stderr, "plorn_bench: cannot open %s\n",
+                    options.out.c_str());
             exit(2);
         }
     }
@@ -95,9 +99,8 @@ class Recorder {
     }
 
     // Runs work once as a measured region and writes its measure line.
-    void measure(const char *family, const std::string &item,
-                 const char *side, int round,
-                 const std::function<void()> &work) {
+    void measure(const char *family, const std::string &item, const char *side,
+                 int round, const std::function<void()> &work) {
         fflush(stdout);
         if (options_.instructions) {
             CALLGRIND_ZERO_STATS;
@@ -148,7 +151,9 @@ struct Random {
         state = state * 6364136223846793005u + 1442695040888963407u;
         return static_cast<std::uint32_t>(state >> 32);
     }
-    int below(int n) { return static_cast<int>(next() % static_cast<unsigned>(n)); }
+    int below(int n) {
+        return static_cast<int>(next() % static_cast<unsigned>(n));
+    }
 };
 
 std::vector<int> intInput(const std::string &pattern, long count) {
@@ -180,30 +185,40 @@ void benchIntSorts(const Options &options, Recorder &recorder) {
                 if (ascending) {
                     std::sort(expected.begin(), expected.end());
                 } else {
-                    std::sort(expected.begin(), expected.end(), std::greater<int>());
+                    std::sort(expected.begin(), expected.end(),
+                              std::greater<int>());
                 }
-                const char *family = ascending ? "sortIntArrayInc" : "sortIntArrayDec";
-                std::string item = std::string(pattern) + " " + std::to_string(count);
+                const char *family =
+                    ascending ? "sortIntArrayInc" : "sortIntArrayDec";
+                std::string item =
+                    std::string(pattern) + " " + std::to_string(count);
                 std::vector<int> work(input.size());
                 int n = static_cast<int>(count);
-                std::vector<std::string> sides = {"library", "bare", "std::sort"};
+                std::vector<std::string> sides = {"library", "bare",
+                                                  "std::sort"};
                 for (int round = 0; round < options.rounds; ++round) {
                     for (const std::string &side : rotated(sides, round)) {
                         work = input;
-                        recorder.measure(family, item, side.c_str(), round, [&] {
-                            if (side == "library") {
-                                (ascending ? sortIntArrayInc : sortIntArrayDec)(work.data(), n);
-                            } else if (side == "bare") {
-                                (ascending ? bareSortIntsAscending : bareSortIntsDescending)(work.data(), n);
-                            } else if (ascending) {
-                                std::sort(work.begin(), work.end());
-                            } else {
-                                std::sort(work.begin(), work.end(), std::greater<int>());
-                            }
-                        });
+                        recorder.measure(
+                            family, item, side.c_str(), round, [&] {
+                                if (side == "library") {
+                                    (ascending
+                                         ? sortIntArrayInc
+                                         : sortIntArrayDec)(work.data(), n);
+                                } else if (side == "bare") {
+                                    (ascending ? bareSortIntsAscending
+                                               : bareSortIntsDescending)(
+                                        work.data(), n);
+                                } else if (ascending) {
+                                    std::sort(work.begin(), work.end());
+                                } else {
+                                    std::sort(work.begin(), work.end(),
+                                              std::greater<int>());
+                                }
+                            });
                         if (work != expected) {
-                            fail(std::string(family) + " " + item + ": " + side +
-                                 " gave a wrong order");
+                            fail(std::string(family) + " " + item + ": " +
+                                 side + " gave a wrong order");
                         }
                     }
                 }
@@ -216,8 +231,10 @@ void benchIntSorts(const Options &options, Recorder &recorder) {
 // letters (few distinct letters, so that rows share long prefixes), then
 // NUL bytes to the end of the row.
 std::vector<char> stringInput(long count, int width) {
-    std::vector<char> table(static_cast<size_t>(count) * static_cast<size_t>(width), '\0');
-    Random random(static_cast<std::uint64_t>(count) * 131 + static_cast<std::uint64_t>(width));
+    std::vector<char> table(
+        static_cast<size_t>(count) * static_cast<size_t>(width), '\0');
+    Random random(static_cast<std::uint64_t>(count) * 131 +
+                  static_cast<std::uint64_t>(width));
     for (long row = 0; row < count; ++row) {
         char *p = &table[static_cast<size_t>(row) * static_cast<size_t>(width)];
         int length = 1 + random.below(width - 1);
@@ -242,52 +259,72 @@ void benchStringSorts(const Options &options, Recorder &recorder) {
                 {
                     std::vector<std::string> rows;
                     for (long r = 0; r < count; ++r) {
-                        rows.emplace_back(&input[static_cast<size_t>(r * width)],
-                                          static_cast<size_t>(width));
+                        rows.emplace_back(
+                            &input[static_cast<size_t>(r * width)],
+                            static_cast<size_t>(width));
                     }
-                    std::sort(rows.begin(), rows.end(), [&](const std::string &a, const std::string &b) {
-                        int c = strcmp(a.c_str(), b.c_str());
-                        return ascending ? c < 0 : c > 0;
-                    });
+                    std::sort(rows.begin(), rows.end(),
+                              [&](const std::string &a, const std::string &b) {
+                                  int c = strcmp(a.c_str(), b.c_str());
+                                  return ascending ? c < 0 : c > 0;
+                              });
                     for (long r = 0; r < count; ++r) {
-                        memcpy(&expected[static_cast<size_t>(r * width)], rows[static_cast<size_t>(r)].data(),
+                        memcpy(&expected[static_cast<size_t>(r * width)],
+                               rows[static_cast<size_t>(r)].data(),
                                static_cast<size_t>(width));
                     }
                 }
-                const char *family = ascending ? "sortStringArrayInc" : "sortStringArrayDec";
-                std::string item = std::to_string(count) + " x " + std::to_string(width);
+                const char *family =
+                    ascending ? "sortStringArrayInc" : "sortStringArrayDec";
+                std::string item =
+                    std::to_string(count) + " x " + std::to_string(width);
                 std::vector<char> work(input.size());
                 std::vector<Row> rows(static_cast<size_t>(count));
                 int n = static_cast<int>(count);
-                std::vector<std::string> sides = {"library", "bare", "std::sort"};
+                std::vector<std::string> sides = {"library", "bare",
+                                                  "std::sort"};
                 for (int round = 0; round < options.rounds; ++round) {
                     for (const std::string &side : rotated(sides, round)) {
                         work = input;
-                        recorder.measure(family, item, side.c_str(), round, [&] {
-                            if (side == "library") {
-                                (ascending ? sortStringArrayInc : sortStringArrayDec)(work.data(), n, width);
-                            } else if (side == "bare") {
-                                (ascending ? bareSortStringsAscending : bareSortStringsDescending)(work.data(), n, width);
-                            } else {
-                                // std::sort cannot move rows of a run-time
-                                // width: it sorts pointers, then the rows are
-                                // copied into place, as a user of it would.
-                                for (long r = 0; r < count; ++r) {
-                                    rows[static_cast<size_t>(r)] = {&input[static_cast<size_t>(r * width)], width};
+                        recorder.measure(
+                            family, item, side.c_str(), round, [&] {
+                                if (side == "library") {
+                                    (ascending ? sortStringArrayInc
+                                               : sortStringArrayDec)(
+                                        work.data(), n, width);
+                                } else if (side == "bare") {
+                                    (ascending ? bareSortStringsAscending
+                                               : bareSortStringsDescending)(
+                                        work.data(), n, width);
+                                } else {
+                                    // std::sort cannot move rows of a run-time
+                                    // width: it sorts pointers, then the rows
+                                    // are copied into place, as a user of it
+                                    // would.
+                                    for (long r = 0; r < count; ++r) {
+                                        rows[static_cast<size_t>(r)] = {
+                                            &input[static_cast<size_t>(r *
+                                                                       width)],
+                                            width};
+                                    }
+                                    std::sort(
+                                        rows.begin(), rows.end(),
+                                        [&](const Row &a, const Row &b) {
+                                            int c = strcmp(a.bytes, b.bytes);
+                                            return ascending ? c < 0 : c > 0;
+                                        });
+                                    for (long r = 0; r < count; ++r) {
+                                        memcpy(
+                                            &work[static_cast<size_t>(r *
+                                                                      width)],
+                                            rows[static_cast<size_t>(r)].bytes,
+                                            static_cast<size_t>(width));
+                                    }
                                 }
-                                std::sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) {
-                                    int c = strcmp(a.bytes, b.bytes);
-                                    return ascending ? c < 0 : c > 0;
-                                });
-                                for (long r = 0; r < count; ++r) {
-                                    memcpy(&work[static_cast<size_t>(r * width)], rows[static_cast<size_t>(r)].bytes,
-                                           static_cast<size_t>(width));
-                                }
-                            }
-                        });
+                            });
                         if (work != expected) {
-                            fail(std::string(family) + " " + item + ": " + side +
-                                 " gave a wrong order");
+                            fail(std::string(family) + " " + item + ": " +
+                                 side + " gave a wrong order");
                         }
                     }
                 }
@@ -311,8 +348,8 @@ constexpr int kLineRecord = 32;
 
 struct Reader {
     const char *name;
-    int record;      // bytes per record
-    bool discards;   // reads with a buffer of one record
+    int record;    // bytes per record
+    bool discards; // reads with a buffer of one record
 };
 
 const Reader kReaders[] = {
@@ -337,7 +374,8 @@ const Reader &findReader(const std::string &name) {
 struct Item {
     int number;
     float real;
-    char line[2 * kLineRecord]; // room for the newline too: a line is read whole
+    char
+        line[2 * kLineRecord]; // room for the newline too: a line is read whole
     char op;
     int fraction[4];
 };
@@ -381,8 +419,35 @@ void writeRecord(const Reader &reader, const Item &item, std::string &out) {
     out += record;
 }
 
+// Writes the whole chunks that out holds to standard output, or, at the
+// end, all of it. A write of PIPE_BUF bytes or fewer to a pipe is atomic, so
+// with chunks of 4096 bytes (a multiple of every record size) a pipe never
+// holds part of a record, and the reader's one-record buffer always gets a
+// whole one. The data is written as it is made, so that the reader never
+// waits while a whole segment is made.
+constexpr size_t kChunk = 4096;
+
+bool writeChunks(std::string &out, bool all) {
+    size_t size = all ? out.size() : out.size() / kChunk * kChunk;
+    for (size_t done = 0; done < size;) {
+        size_t piece = std::min(kChunk, size - done);
+#if defined(_WIN32)
+        int n = _write(1, out.data() + done, static_cast<unsigned>(piece));
+#else
+        ssize_t n = write(1, out.data() + done, piece);
+#endif
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    out.erase(0, size);
+    return true;
+}
+
 // getArrayOfInts reads a count record before each call's items.
-void writeSegment(const Reader &reader, long count, int segment, std::string &out) {
+bool writeSegment(const Reader &reader, long count, int segment,
+                  std::string &out) {
     Random random(static_cast<std::uint64_t>(segment) + 1000);
     bool array = std::string(reader.name) == "getArrayOfInts";
     for (long i = 0; i < count; ++i) {
@@ -392,20 +457,24 @@ void writeSegment(const Reader &reader, long count, int segment, std::string &ou
             writeRecord(reader, header, out);
         }
         writeRecord(reader, makeItem(random), out);
+        if (out.size() >= kChunk && !writeChunks(out, false)) {
+            return false;
+        }
     }
+    return true;
 }
 
 int emit(const Reader &reader, long count, int rounds) {
 #if defined(_WIN32)
-    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(1, _O_BINARY);
 #endif
+    std::string out;
     for (int segment = 0; segment < 2 * rounds; ++segment) {
-        std::string out;
-        writeSegment(reader, count, segment, out);
-        // Whole records per write: a pipe then never holds part of one.
-        fwrite(out.data(), 1, out.size(), stdout);
+        if (!writeSegment(reader, count, segment, out)) {
+            return 1;
+        }
     }
-    return fflush(stdout) == 0 ? 0 : 1;
+    return writeChunks(out, true) ? 0 : 1;
 }
 
 // Reads one segment's items with one side into got: the library's export,
@@ -444,8 +513,10 @@ void readItems(const std::string &name, long count, std::vector<Item> &got) {
         for (long i = 0; i < count; ++i) {
             Item &item = got[static_cast<size_t>(i)];
             int *f = item.fraction;
-            int more = Library ? getExpressionV1(&item.op, &f[0], &f[1], &f[2], &f[3])
-                               : bareGetExpressionV1(&item.op, &f[0], &f[1], &f[2], &f[3]);
+            int more =
+                Library
+                    ? getExpressionV1(&item.op, &f[0], &f[1], &f[2], &f[3])
+                    : bareGetExpressionV1(&item.op, &f[0], &f[1], &f[2], &f[3]);
             item.number = more;
         }
     }
@@ -488,7 +559,8 @@ int read(const Reader &reader, long count, int rounds, const Options &options) {
     std::vector<Item> got(static_cast<size_t>(count));
     int segment = 0;
     for (int round = 0; round < rounds; ++round) {
-        for (const std::string &side : rotated<std::string>({"library", "bare"}, round)) {
+        for (const std::string &side :
+             rotated<std::string>({"library", "bare"}, round)) {
             Random random(static_cast<std::uint64_t>(segment) + 1000);
             for (Item &e : expected) {
                 e = makeItem(random);
@@ -503,7 +575,8 @@ int read(const Reader &reader, long count, int rounds, const Options &options) {
             });
             if (!matches(reader.name, expected, got)) {
                 fail(std::string(reader.name) + " " + item + " round " +
-                     std::to_string(round) + ": " + side + " read a wrong value");
+                     std::to_string(round) + ": " + side +
+                     " read a wrong value");
             }
             ++segment;
         }
@@ -514,7 +587,8 @@ int read(const Reader &reader, long count, int rounds, const Options &options) {
         c = getchar();
     }
     if (c != EOF) {
-        fail(std::string(reader.name) + ": input left over, from " + std::to_string(c));
+        fail(std::string(reader.name) + ": input left over, from " +
+             std::to_string(c));
     }
     return 0;
 }
@@ -574,8 +648,9 @@ int main(int argc, char **argv) {
     if (command == "sorts") {
         Options options = parseOptions(argc, argv, 2);
         Recorder recorder(options);
-        for (const char *family : {"sortIntArrayInc", "sortIntArrayDec",
-                                   "sortStringArrayInc", "sortStringArrayDec"}) {
+        for (const char *family :
+             {"sortIntArrayInc", "sortIntArrayDec", "sortStringArrayInc",
+              "sortStringArrayDec"}) {
             recorder.limit(family, "library", "bare", 1.02);
         }
         benchIntSorts(options, recorder);
@@ -587,7 +662,8 @@ int main(int argc, char **argv) {
         long count = atol(argv[3]);
         int rounds = atoi(argv[4]);
         if (count < 1 || rounds < 1 ||
-            (std::string(argv[2]) == "getArrayOfInts" && count % kArrayLength != 0)) {
+            (std::string(argv[2]) == "getArrayOfInts" &&
+             count % kArrayLength != 0)) {
             fail("bad count or rounds");
         }
         if (command == "emit") {
@@ -595,8 +671,10 @@ int main(int argc, char **argv) {
         }
         return read(reader, count, rounds, parseOptions(argc, argv, 5));
     }
-    fprintf(stderr, "usage: plorn_bench sorts --out FILE [OPTIONS]\n"
-                    "       plorn_bench emit READER COUNT ROUNDS\n"
-                    "       plorn_bench read READER COUNT ROUNDS --out FILE [OPTIONS]\n");
+    fprintf(
+        stderr,
+        "usage: plorn_bench sorts --out FILE [OPTIONS]\n"
+        "       plorn_bench emit READER COUNT ROUNDS\n"
+        "       plorn_bench read READER COUNT ROUNDS --out FILE [OPTIONS]\n");
     return 2;
 }

@@ -199,15 +199,18 @@ def overview(rows, limits):
         ratio = r.ratio(numerator, denominator)
         if ratio:
             groups[(r.unit, family_key(r.family), r.family, r.platform)].append(
-                (ratio[0], r))
+                (ratio[0], r.ratio("std::sort", denominator)))
     out = ["| export | platform | measured in | cases | "
-           "library / bare, lowest to highest median |",
-           "|---|---|---|---|---|"]
+           "library / bare, lowest to highest median | std::sort / bare |",
+           "|---|---|---|---|---|---|"]
     for (unit, _, family, platform), ratios in sorted(groups.items(), key=lambda g: (
             g[0][0] != "Ir", g[0][1], g[0][3])):
         medians = [m for m, _ in ratios]
+        others = [o[0] for _, o in ratios if o]
+        other = f"{min(others):.2f} to {max(others):.2f}" if others else ""
         out.append(f"| `{family}` | {platform} | {UNIT_TITLES.get(unit, unit)} "
-                   f"| {len(medians)} | {min(medians):.4f} to {max(medians):.4f} |")
+                   f"| {len(medians)} | {min(medians):.4f} to {max(medians):.4f} "
+                   f"| {other} |")
     return "\n".join(out) + "\n"
 
 
