@@ -19,6 +19,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 
 Measure = collections.namedtuple(
     "Measure", "platform family item side channel round unit value")
@@ -191,26 +192,32 @@ def tables(rows, limits):
 
 
 def overview(rows, limits):
-    """One line per family, platform and unit: the range of the cases'
-    median ratios, for a short table (the README's)."""
-    groups = collections.defaultdict(list)
+    """One line per family and platform: in each unit, the range of the
+    cases' median ratios (a short table, the README's)."""
+    groups = collections.defaultdict(lambda: collections.defaultdict(list))
     for r in rows:
         numerator, denominator = denominator_of(r.family, limits)
         ratio = r.ratio(numerator, denominator)
         if ratio:
-            groups[(r.unit, family_key(r.family), r.family, r.platform)].append(
-                (ratio[0], r.ratio("std::sort", denominator)))
-    out = ["| export | platform | measured in | cases | "
-           "library / bare, lowest to highest median | std::sort / bare |",
-           "|---|---|---|---|---|---|"]
-    for (unit, _, family, platform), ratios in sorted(groups.items(), key=lambda g: (
-            g[0][0] != "Ir", g[0][1], g[0][3])):
-        medians = [m for m, _ in ratios]
-        others = [o[0] for _, o in ratios if o]
-        other = f"{min(others):.2f} to {max(others):.2f}" if others else ""
-        out.append(f"| `{family}` | {platform} | {UNIT_TITLES.get(unit, unit)} "
-                   f"| {len(medians)} | {min(medians):.4f} to {max(medians):.4f} "
-                   f"| {other} |")
+            other = r.ratio("std::sort", denominator)
+            groups[(family_key(r.family), r.family, r.platform)][r.unit].append(
+                (ratio[0], other[0] if other else None))
+    units = sorted({r.unit for r in rows}, key=lambda u: u != "Ir")
+
+    def span(values, digits):
+        return (f"{min(values):.{digits}f} to {max(values):.{digits}f}"
+                if values else "")
+
+    header = ["export", "platform"]
+    header += [f"library / bare, {UNIT_TITLES.get(u, u)}" for u in units]
+    header += [f"std::sort / bare, {UNIT_TITLES.get(u, u)}" for u in units]
+    out = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for (_, family, platform), by_unit in sorted(groups.items()):
+        cells = [f"`{family}`", platform]
+        cells += [span([m for m, _ in by_unit.get(u, [])], 4) for u in units]
+        cells += [span([o for _, o in by_unit.get(u, []) if o is not None], 2)
+                  for u in units]
+        out.append("| " + " | ".join(cells) + " |")
     return "\n".join(out) + "\n"
 
 
@@ -267,8 +274,10 @@ def plot(points, png, work):
                    "; median and min to max over the rounds'",
                    f"set xtics ({labels})",
                    f"set xrange [-1:{len(cases)}]"]
-        plots = ["1.02 with lines ls 9 title '2 % limit'",
-                 "1 with lines lc rgb '#888888' notitle"]
+        # The limits are in instructions; time only follows them.
+        plots = ["1 with lines lc rgb '#888888' notitle"]
+        if unit == "Ir":
+            plots.append("1.02 with lines ls 9 title '2 % limit'")
         for n, (platform, channel) in enumerate(series):
             data = os.path.join(work, f"plot-{unit}-{n}.dat")
             with open(data, "w", encoding="utf-8") as f:
@@ -299,7 +308,8 @@ def summary(out_dir, paths):
     lines, failed = verdicts(rows, limits)
     os.makedirs(out_dir, exist_ok=True)
     png = os.path.join(out_dir, "results.png")
-    drew = plot(points, png, out_dir)
+    with tempfile.TemporaryDirectory() as work:
+        drew = plot(points, png, work)
     checks = "\n".join(lines) if lines else (
         "The limits are in instruction counts: run with --instructions "
         "to check them.")
