@@ -93,6 +93,24 @@ bool readExpression(char *op, int *num1, int *den1, int *num2, int *den2) {
     return true;
 }
 
+// The ascending comparisons, which the comparators of both orders share. On
+// ELF an exported function may be interposed, so one export calling another
+// goes through the PLT: a descending comparison would pay that jump on every
+// call of the sort. Calling these instead costs no more than the ascending
+// comparator itself.
+int compareInts(const void *a, const void *b) {
+    int x = *static_cast<const int *>(a);
+    int y = *static_cast<const int *>(b);
+    if (x == y) {
+        return 0;
+    }
+    return x > y ? 1 : -1;
+}
+
+int compareStrings(const void *a, const void *b) {
+    return strcmp(static_cast<const char *>(a), static_cast<const char *>(b));
+}
+
 } // namespace
 
 extern "C" {
@@ -171,22 +189,13 @@ Expression getExpressionV2(void) {
     return expression;
 }
 
-int compIntInc(const void *a, const void *b) {
-    int x = *static_cast<const int *>(a);
-    int y = *static_cast<const int *>(b);
-    if (x == y) {
-        return 0;
-    }
-    return x > y ? 1 : -1;
-}
+int compIntInc(const void *a, const void *b) { return compareInts(a, b); }
 
-int compIntDec(const void *a, const void *b) { return -compIntInc(a, b); }
+int compIntDec(const void *a, const void *b) { return -compareInts(a, b); }
 
-int compare4inc(const void *a, const void *b) {
-    return strcmp(static_cast<const char *>(a), static_cast<const char *>(b));
-}
+int compare4inc(const void *a, const void *b) { return compareStrings(a, b); }
 
-int compare4dec(const void *a, const void *b) { return -compare4inc(a, b); }
+int compare4dec(const void *a, const void *b) { return -compareStrings(a, b); }
 
 void sortIntArrayInc(int *values, int count) {
     if (count >= 1) {

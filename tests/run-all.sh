@@ -47,3 +47,4 @@ cmake --workflow --preset tsan
 # workflow also drives the library built against musl.)
 cmake --workflow --preset aarch64
 (cd fuzz && cmake --workflow --preset fuzz)
+bench/run --quick --instructions --windows # the limits of bench/README.md

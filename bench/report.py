@@ -1,0 +1,339 @@
+#!/usr/bin/python3
+"""Turns the benchmark drivers' result lines into ratios, tables and a plot.
+
+  report.py resolve RESULTS CALLGRIND_DIR
+      replaces each "@K" value of RESULTS by the instruction count of the
+      K-th callgrind dump in CALLGRIND_DIR (one process's dumps)
+  report.py summary OUT_DIR RESULTS...
+      prints the tables and the pass or fail line of every limit, writes
+      OUT_DIR/results.md and OUT_DIR/results.png (with gnuplot, when it is
+      installed); exits with 1 when a limit fails
+
+The format of RESULTS is described in bench/README.md.
+"""
+
+import collections
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+Measure = collections.namedtuple(
+    "Measure", "platform family item side channel round unit value")
+Limit = collections.namedtuple("Limit", "family numerator denominator unit ratio")
+
+
+def read_results(paths):
+    measures, limits = [], {}
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                fields = line.rstrip("\n").split("\t")
+                if not line.strip() or line.startswith("#"):
+                    continue
+                if fields[0] == "measure" and len(fields) == 9:
+                    if fields[8].startswith("@"):
+                        sys.exit(f"{path}:{number}: an unresolved dump {fields[8]}")
+                    measures.append(Measure(*fields[1:7], fields[7], float(fields[8])))
+                elif fields[0] == "limit" and len(fields) == 6:
+                    limit = Limit(*fields[1:5], float(fields[5]))
+                    limits[(limit.family, limit.numerator, limit.denominator,
+                            limit.unit)] = limit
+                else:
+                    sys.exit(f"{path}:{number}: not a result line: {line!r}")
+    return measures, limits
+
+
+def resolve(results, directory):
+    """Puts the counts of the numbered dumps in place of their "@K"."""
+    dumps = collections.defaultdict(dict)
+    for name in os.listdir(directory):
+        match = re.fullmatch(r"cg\.(\d+)\.(\d+)", name)
+        if not match:
+            continue
+        with open(os.path.join(directory, name), encoding="utf-8") as f:
+            text = f.read()
+        if "desc: Trigger: Client Request" not in text:
+            continue
+        summary = re.search(r"^summary: (\d+)$", text, re.M)
+        if not summary:
+            sys.exit(f"{name}: no instruction count")
+        dumps[match.group(1)][int(match.group(2))] = summary.group(1)
+    if len(dumps) != 1:
+        sys.exit(f"{directory}: dumps of {len(dumps)} processes, not of one")
+    (counts,) = dumps.values()
+    with open(results, encoding="utf-8") as f:
+        lines = f.readlines()
+    used = 0
+    for i, line in enumerate(lines):
+        fields = line.rstrip("\n").split("\t")
+        if fields[0] == "measure" and fields[-1].startswith("@"):
+            k = int(fields[-1][1:])
+            if k not in counts:
+                sys.exit(f"{results}: no dump {k} in {directory}")
+            fields[-1] = counts[k]
+            lines[i] = "\t".join(fields) + "\n"
+            used += 1
+    if used != len(counts):
+        sys.exit(f"{results}: {used} measures for {len(counts)} dumps")
+    with open(results, "w", encoding="utf-8") as f:
+        f.writelines(lines)
+
+
+def sort_key(item):
+    """Orders cases by their words, numbers by value."""
+    return tuple((0, int(w), "") if w.isdigit() else (1, 0, w)
+                 for w in item.split())
+
+
+FAMILY_ORDER = ["sortIntArrayInc", "sortIntArrayDec", "sortStringArrayInc",
+                "sortStringArrayDec", "getInt", "getArrayOfInts", "getFloat",
+                "getStringV2", "getExpressionV1"]
+
+
+def family_key(family):
+    return (FAMILY_ORDER.index(family) if family in FAMILY_ORDER
+            else len(FAMILY_ORDER), family)
+
+
+class Row:
+    """One case on one platform and channel in one unit: its sides' values
+    by round, and the ratios of the sides against the denominator."""
+
+    def __init__(self, key):
+        self.unit, self.family, self.item, self.channel, self.platform = key
+        self.sides = collections.defaultdict(dict)
+
+    def ratio(self, numerator, denominator):
+        """Median, min and max over the rounds of numerator/denominator,
+        each round's ratio taken from the same round of both."""
+        a, b = self.sides.get(numerator, {}), self.sides.get(denominator, {})
+        ratios = [a[r] / b[r] for r in a if r in b and b[r] > 0]
+        if not ratios:
+            return None
+        return statistics.median(ratios), min(ratios), max(ratios)
+
+    def median(self, side):
+        values = list(self.sides.get(side, {}).values())
+        return statistics.median(values) if values else None
+
+
+def build_rows(measures):
+    rows = {}
+    for m in measures:
+        key = (m.unit, m.family, m.item, m.channel, m.platform)
+        rows.setdefault(key, Row(key)).sides[m.side][m.round] = m.value
+    return sorted(rows.values(), key=lambda r: (
+        r.unit != "Ir", family_key(r.family), r.channel, sort_key(r.item),
+        r.platform))
+
+
+def denominator_of(family, limits):
+    for (fam, numerator, denominator, _), _limit in limits.items():
+        if fam == family:
+            return numerator, denominator
+    return "library", "bare"
+
+
+def magnitude(value, unit):
+    if unit == "ns":
+        for scale, suffix in ((1e9, " s"), (1e6, " ms"), (1e3, " µs")):
+            if value >= scale:
+                return f"{value / scale:.3g}{suffix}"
+        return f"{value:.0f} ns"
+    for scale, suffix in ((1e9, "G"), (1e6, "M"), (1e3, "k")):
+        if value >= scale:
+            return f"{value / scale:.4g}{suffix}"
+    return f"{value:.0f}"
+
+
+def format_ratio(ratio):
+    if ratio is None:
+        return ""
+    median, low, high = ratio
+    return f"{median:.4f} ({low:.4f}–{high:.4f})"
+
+
+UNIT_TITLES = {"Ir": "instructions (callgrind)", "ns": "time"}
+
+
+def tables(rows, limits):
+    """The Markdown tables, one per unit, and the plot's points."""
+    out, points = [], []
+    for unit in sorted({r.unit for r in rows}, key=lambda u: u != "Ir"):
+        unit_rows = [r for r in rows if r.unit == unit]
+        others = sorted({s for r in unit_rows for s in r.sides}
+                        - {"library", "bare"})
+        out.append(f"### library / bare, {UNIT_TITLES.get(unit, unit)}\n")
+        header = ["export", "case", "input", "platform", "bare (median)",
+                  "library / bare: median (min–max)"]
+        header += [f"{side} / bare" for side in others]
+        out.append("| " + " | ".join(header) + " |")
+        out.append("|" + "---|" * len(header))
+        for r in unit_rows:
+            numerator, denominator = denominator_of(r.family, limits)
+            ratio = r.ratio(numerator, denominator)
+            bare = r.median(denominator)
+            cells = [f"`{r.family}`", r.item,
+                     r.channel if not r.family.startswith("sort") else "",
+                     r.platform, magnitude(bare, unit) if bare else "",
+                     format_ratio(ratio)]
+            for side in others:
+                other = r.ratio(side, denominator)
+                cells.append(f"{other[0]:.3f}" if other else "")
+            out.append("| " + " | ".join(cells) + " |")
+            if ratio:
+                points.append((unit, r, ratio))
+        out.append("")
+    return "\n".join(out), points
+
+
+def overview(rows, limits):
+    """One line per family and platform: in each unit, the range of the
+    cases' median ratios (a short table, the README's)."""
+    groups = collections.defaultdict(lambda: collections.defaultdict(list))
+    for r in rows:
+        numerator, denominator = denominator_of(r.family, limits)
+        ratio = r.ratio(numerator, denominator)
+        if ratio:
+            other = r.ratio("std::sort", denominator)
+            groups[(family_key(r.family), r.family, r.platform)][r.unit].append(
+                (ratio[0], other[0] if other else None))
+    units = sorted({r.unit for r in rows}, key=lambda u: u != "Ir")
+
+    def span(values, digits):
+        return (f"{min(values):.{digits}f} to {max(values):.{digits}f}"
+                if values else "")
+
+    header = ["export", "platform"]
+    header += [f"library / bare, {UNIT_TITLES.get(u, u)}" for u in units]
+    header += [f"std::sort / bare, {UNIT_TITLES.get(u, u)}" for u in units]
+    out = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for (_, family, platform), by_unit in sorted(groups.items()):
+        cells = [f"`{family}`", platform]
+        cells += [span([m for m, _ in by_unit.get(u, [])], 4) for u in units]
+        cells += [span([o for _, o in by_unit.get(u, []) if o is not None], 2)
+                  for u in units]
+        out.append("| " + " | ".join(cells) + " |")
+    return "\n".join(out) + "\n"
+
+
+def verdicts(rows, limits):
+    lines, failed = [], 0
+    for r in rows:
+        for (family, numerator, denominator, unit), limit in limits.items():
+            if family != r.family or unit != r.unit:
+                continue
+            ratio = r.ratio(numerator, denominator)
+            if ratio is None:
+                continue
+            ok = ratio[0] <= limit.ratio
+            failed += not ok
+            where = r.platform + ("" if family.startswith("sort")
+                                  else f", {r.channel}")
+            lines.append(f"{'PASS' if ok else 'FAIL'} {family} {r.item} "
+                         f"({where}): {numerator}/{denominator} "
+                         f"{ratio[0]:.4f} {'<=' if ok else '>'} "
+                         f"{limit.ratio:g} in {unit}")
+    return lines, failed
+
+
+def plot(points, png, work):
+    """One panel per unit: each case's median ratio, min to max as a bar,
+    one colour per platform and channel; the limit drawn as a line."""
+    gnuplot = shutil.which("gnuplot")
+    if gnuplot is None:
+        print("report: gnuplot is not installed, so no plot was drawn",
+              file=sys.stderr)
+        return False
+    units = sorted({unit for unit, _, _ in points}, key=lambda u: u != "Ir")
+    most = max(len({(r.family, r.item) for u, r, _ in points if u == unit})
+               for unit in units)
+    script = [f"set terminal pngcairo size {max(1000, 24 * most)},"
+              f"{600 * len(units)} font 'sans,9'",
+              f"set output '{png}'",
+              f"set multiplot layout {len(units)},1",
+              "set grid ytics", "set key outside right top",
+              "set xtics rotate by 60 right nomirror",
+              "set ylabel 'library / bare'", "set bmargin 13",
+              "set offsets 0, 0, graph 0.05, graph 0.05",
+              "set style line 9 lc rgb '#aa0000' dt 2 lw 1.5"]
+    for unit in units:
+        mine = [(r, ratio) for u, r, ratio in points if u == unit]
+        cases = sorted({(family_key(r.family), sort_key(r.item), r.family,
+                         r.item) for r, _ in mine})
+        index = {(c[2], c[3]): i for i, c in enumerate(cases)}
+        series = sorted({(r.platform, "" if r.family.startswith("sort")
+                          else r.channel) for r, _ in mine})
+        labels = ", ".join(f"'{family} {item}' {i}".replace("_", "\\\\_")
+                           for (family, item), i in index.items())
+        script += [f"set title 'library / bare, {UNIT_TITLES.get(unit, unit)}"
+                   "; median and min to max over the rounds'",
+                   f"set xtics ({labels})",
+                   f"set xrange [-1:{len(cases)}]"]
+        # The limits are in instructions; time only follows them.
+        plots = ["1 with lines lc rgb '#888888' notitle"]
+        if unit == "Ir":
+            plots.append("1.02 with lines ls 9 title '2 % limit'")
+        for n, (platform, channel) in enumerate(series):
+            data = os.path.join(work, f"plot-{unit}-{n}.dat")
+            with open(data, "w", encoding="utf-8") as f:
+                for r, (median, low, high) in mine:
+                    rchannel = "" if r.family.startswith("sort") else r.channel
+                    if (r.platform, rchannel) == (platform, channel):
+                        # Spread the series a little around each case.
+                        x = index[(r.family, r.item)] + (n - (len(series) - 1) / 2) * 0.12
+                        f.write(f"{x} {median} {low} {high}\n")
+            title = platform + (f", {channel}" if channel else "")
+            plots.append(f"'{data}' using 1:2:3:4 with yerrorbars pt 7 ps 0.6 "
+                         f"title '{title}'")
+        script.append("plot " + ", ".join(plots))
+    script.append("unset multiplot")
+    script_path = os.path.join(work, "plot.gp")
+    with open(script_path, "w", encoding="utf-8") as f:
+        f.write("\n".join(script) + "\n")
+    subprocess.run([gnuplot, script_path], check=True)
+    return True
+
+
+def summary(out_dir, paths):
+    measures, limits = read_results(paths)
+    if not measures:
+        sys.exit("report: no measures")
+    rows = build_rows(measures)
+    text, points = tables(rows, limits)
+    lines, failed = verdicts(rows, limits)
+    os.makedirs(out_dir, exist_ok=True)
+    png = os.path.join(out_dir, "results.png")
+    with tempfile.TemporaryDirectory() as work:
+        drew = plot(points, png, work)
+    checks = "\n".join(lines) if lines else (
+        "The limits are in instruction counts: run with --instructions "
+        "to check them.")
+    markdown = ("### Overview\n\n" + overview(rows, limits) + "\n" + text
+                + "\n### Limits\n\n```\n" + checks + "\n```\n")
+    with open(os.path.join(out_dir, "results.md"), "w", encoding="utf-8") as f:
+        f.write(markdown)
+    print(text)
+    print(checks)
+    print(f"\nreport: wrote {os.path.join(out_dir, 'results.md')}"
+          + (f" and {png}" if drew else ""))
+    if lines:
+        print(f"report: {len(lines) - failed} of {len(lines)} limits pass")
+    return 1 if failed else 0
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "resolve":
+        resolve(argv[2], argv[3])
+        return 0
+    if len(argv) >= 4 and argv[1] == "summary":
+        return summary(argv[2], argv[3:])
+    sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
