@@ -7,16 +7,14 @@
 #        64-bit ARM) where the compiler has it
 #   PE   ASLR with high entropy and no execution of data (NX)
 #
-#   plorn_harden(<target>)
+#   plorn_harden(<target>)                   the module: all of the above
+#   plorn_hardening_compile_options(<target>) the compiler's part alone, for a
+#                                            program measured beside the
+#                                            module (bench/)
 include(CheckCXXCompilerFlag)
 
-function(plorn_harden target)
+function(plorn_hardening_compile_options target)
     if(WIN32)
-        # mingw-w64 10 has no stack protector of its own: gcc's libssp would
-        # bring ADVAPI32.dll (for the guard's random value) or libssp-0.dll,
-        # and the DLL needs only msvcrt.dll and KERNEL32.dll.
-        target_link_options(${target} PRIVATE
-            LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
         return()
     endif()
     target_compile_options(${target} PRIVATE -fstack-protector-strong)
@@ -37,6 +35,19 @@ function(plorn_harden target)
             set(PLORN_CF_PROTECTION ON PARENT_SCOPE)
         endif()
     endforeach()
+endfunction()
+
+function(plorn_harden target)
+    plorn_hardening_compile_options(${target})
+    set(PLORN_CF_PROTECTION ${PLORN_CF_PROTECTION} PARENT_SCOPE)
+    if(WIN32)
+        # mingw-w64 10 has no stack protector of its own: gcc's libssp would
+        # bring ADVAPI32.dll (for the guard's random value) or libssp-0.dll,
+        # and the DLL needs only msvcrt.dll and KERNEL32.dll.
+        target_link_options(${target} PRIVATE
+            LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
+        return()
+    endif()
     # The module has no constructors or destructors, so it is linked without
     # the C runtime's start files: glibc's crti.o and crtn.o carry no
     # control-flow protection marks, and the linker would drop ours for
