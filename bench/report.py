@@ -3,7 +3,8 @@
 
   report.py resolve RESULTS CALLGRIND_DIR
       replaces each "@K" value of RESULTS by the instruction count of the
-      K-th callgrind dump in CALLGRIND_DIR (one process's dumps)
+      K-th callgrind dump in CALLGRIND_DIR (one process's dumps), and each
+      "@K/N" by that count divided by N
   report.py summary OUT_DIR RESULTS...
       prints the tables and the pass or fail line of every limit, writes
       OUT_DIR/results.md and OUT_DIR/results.png (with gnuplot, when it is
@@ -71,10 +72,14 @@ def resolve(results, directory):
     for i, line in enumerate(lines):
         fields = line.rstrip("\n").split("\t")
         if fields[0] == "measure" and fields[-1].startswith("@"):
-            k = int(fields[-1][1:])
+            # "@K", or "@K/N": the K-th dump's count divided by N, the
+            # calls of the region (a binding's measure is per call).
+            k, _, calls = fields[-1][1:].partition("/")
+            k = int(k)
             if k not in counts:
                 sys.exit(f"{results}: no dump {k} in {directory}")
-            fields[-1] = counts[k]
+            fields[-1] = (f"{int(counts[k]) / int(calls):.3f}" if calls
+                          else counts[k])
             lines[i] = "\t".join(fields) + "\n"
             used += 1
     if used != len(counts):
