@@ -236,13 +236,16 @@ def verdicts(rows, limits):
             if ratio is None:
                 continue
             ok = ratio[0] <= limit.ratio
-            failed += not ok
+            # Time varies with the machine's load: a limit in time is
+            # shown, and only one in instructions fails the run.
+            failed += not ok and unit == "Ir"
             where = r.platform + ("" if family.startswith("sort")
                                   else f", {r.channel}")
             lines.append(f"{'PASS' if ok else 'FAIL'} {family} {r.item} "
                          f"({where}): {numerator}/{denominator} "
                          f"{ratio[0]:.4f} {'<=' if ok else '>'} "
-                         f"{limit.ratio:g} in {unit}")
+                         f"{limit.ratio:g} in {unit}"
+                         + ("" if unit == "Ir" else " (time: not enforced)"))
     return lines, failed
 
 
@@ -304,17 +307,51 @@ def plot(points, png, work):
     return True
 
 
+def is_binding(row):
+    """A binding's row: its sides are friendly, raw and c (and others)."""
+    return "friendly" in row.sides
+
+
+def binding_table(rows, limits):
+    """One line per language, function and unit: per call, the raw call's
+    median and each other side against it."""
+    if not rows:
+        return ""
+    others = sorted({s for r in rows for s in r.sides} - {"friendly", "raw"})
+    header = ["binding", "function", "case", "unit", "raw (median per call)",
+              "friendly / raw: median (min–max)", "limit"]
+    header += [f"{side} / raw" for side in others]
+    out = ["### The bindings: friendly / raw, per call\n",
+           "| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for r in sorted(rows, key=lambda r: (r.unit != "Ir", r.family)):
+        language, _, function = r.family.partition(" ")
+        ratio = r.ratio("friendly", "raw")
+        raw = r.median("raw")
+        limit = limits.get((r.family, "friendly", "raw", r.unit))
+        cells = [language, f"`{function}`", r.item, UNIT_TITLES.get(r.unit, r.unit),
+                 magnitude(raw, r.unit) if raw else "", format_ratio(ratio),
+                 f"{limit.ratio:g}" if limit else ""]
+        for side in others:
+            other = r.ratio(side, "raw")
+            cells.append(f"{other[0]:.3f}" if other else "")
+        out.append("| " + " | ".join(cells) + " |")
+    return "\n".join(out) + "\n"
+
+
 def summary(out_dir, paths):
     measures, limits = read_results(paths)
     if not measures:
         sys.exit("report: no measures")
-    rows = build_rows(measures)
-    text, points = tables(rows, limits)
-    lines, failed = verdicts(rows, limits)
+    all_rows = build_rows(measures)
+    rows = [r for r in all_rows if not is_binding(r)]
+    bindings = binding_table([r for r in all_rows if is_binding(r)], limits)
+    text, points = tables(rows, limits) if rows else ("", [])
+    text += ("\n" if text else "") + bindings
+    lines, failed = verdicts(all_rows, limits)
     os.makedirs(out_dir, exist_ok=True)
     png = os.path.join(out_dir, "results.png")
     with tempfile.TemporaryDirectory() as work:
-        drew = plot(points, png, work)
+        drew = plot(points, png, work) if points else False
     checks = "\n".join(lines) if lines else (
         "The limits are in instruction counts: run with --instructions "
         "to check them.")
