@@ -26,7 +26,7 @@ constexpr std::array<int, 16> kLeft = {
     3, -5, 7, 7, 0, -1, 100, -100, INT_MAX, INT_MIN, 42, 8, 8, -9, 1, 0};
 constexpr std::array<int, 16> kRight = {
     5, -5, 2, 7, 0, -2, -100, 100, INT_MIN, INT_MAX, 41, 9, 8, -9, 0, 1};
-constexpr std::array<int, 16> kOrder = {-1, 0, 1,  0,  0, 1, 1, -1,
+constexpr std::array<int, 16> kOrder = {-1, 0,  1, 0,  0, 1, 1, -1,
                                         1,  -1, 1, -1, 0, 0, 1, -1};
 constexpr std::array<int, 10> kUnsorted = {5,       -3, 9, 0,  INT_MAX,
                                            INT_MIN, 7,  7, -1, 4};
@@ -50,8 +50,7 @@ struct Recorder {
     void bench(const char *family, const std::string &item, double limit,
                long calls, const std::vector<Side> &sides) {
         const char *unit = instructions ? "Ir" : "ns";
-        fprintf(out, "limit\t%s\tfriendly\traw\t%s\t%g\n", family, unit,
-                limit);
+        fprintf(out, "limit\t%s\tfriendly\traw\t%s\t%g\n", family, unit, limit);
         for (int round = instructions ? 0 : -1; round < rounds; ++round) {
             for (size_t i = 0; i < sides.size(); ++i) {
                 const Side &side =
@@ -135,37 +134,35 @@ int main(int argc, char **argv) {
           [](long n) {
               bool ok = true;
               for (long i = 0; i < n; ++i) {
-                  ok &= plorn::raw::compIntInc(&kLeft[i & 15],
-                                               &kRight[i & 15]) ==
-                        kOrder[i & 15];
+                  ok &= plorn::raw::compIntInc(
+                            &kLeft[i & 15], &kRight[i & 15]) == kOrder[i & 15];
               }
               return ok;
           }},
          {"c", [](long n) { return plornBenchCompare(n) == 0; }}});
 
-    recorder.bench(
-        "cpp sortIntArrayInc", "10 ints", 1.5, calls,
-        {{"friendly",
-          [](long n) {
-              bool ok = true;
-              for (long i = 0; i < n; ++i) {
-                  std::array<int, 10> values = kUnsorted;
-                  plorn::sort_int_array_inc(values);
-                  ok &= values == kSorted;
-              }
-              return ok;
-          }},
-         {"raw",
-          [](long n) {
-              bool ok = true;
-              for (long i = 0; i < n; ++i) {
-                  std::array<int, 10> values = kUnsorted;
-                  plorn::raw::sortIntArrayInc(values.data(), 10);
-                  ok &= values == kSorted;
-              }
-              return ok;
-          }},
-         {"c", [](long n) { return plornBenchSort(n) == 0; }}});
+    recorder.bench("cpp sortIntArrayInc", "10 ints", 1.5, calls,
+                   {{"friendly",
+                     [](long n) {
+                         bool ok = true;
+                         for (long i = 0; i < n; ++i) {
+                             std::array<int, 10> values = kUnsorted;
+                             plorn::sort_int_array_inc(values);
+                             ok &= values == kSorted;
+                         }
+                         return ok;
+                     }},
+                    {"raw",
+                     [](long n) {
+                         bool ok = true;
+                         for (long i = 0; i < n; ++i) {
+                             std::array<int, 10> values = kUnsorted;
+                             plorn::raw::sortIntArrayInc(values.data(), 10);
+                             ok &= values == kSorted;
+                         }
+                         return ok;
+                     }},
+                    {"c", [](long n) { return plornBenchSort(n) == 0; }}});
 
     long next = 0;
     auto reader = [&next](int (*get)()) {
@@ -177,15 +174,14 @@ int main(int argc, char **argv) {
             return ok;
         };
     };
-    recorder.bench(
-        "cpp getInt", std::to_string(reads) + " ints", 1.5, reads,
-        {{"friendly", reader([] { return plorn::get_int("> "); })},
-         {"raw", reader([] { return plorn::raw::getInt("> "); })},
-         {"c", [&next](long n) {
-              bool ok = plornBenchGetInt("> ", next, n) == 0;
-              next += n;
-              return ok;
-          }}});
+    recorder.bench("cpp getInt", std::to_string(reads) + " ints", 1.5, reads,
+                   {{"friendly", reader([] { return plorn::get_int("> "); })},
+                    {"raw", reader([] { return plorn::raw::getInt("> "); })},
+                    {"c", [&next](long n) {
+                         bool ok = plornBenchGetInt("> ", next, n) == 0;
+                         next += n;
+                         return ok;
+                     }}});
     fclose(recorder.out);
     return 0;
 }

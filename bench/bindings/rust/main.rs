@@ -23,10 +23,40 @@ extern "C" {
 }
 
 const LEFT: [i32; 16] = [
-    3, -5, 7, 7, 0, -1, 100, -100, i32::MAX, i32::MIN, 42, 8, 8, -9, 1, 0,
+    3,
+    -5,
+    7,
+    7,
+    0,
+    -1,
+    100,
+    -100,
+    i32::MAX,
+    i32::MIN,
+    42,
+    8,
+    8,
+    -9,
+    1,
+    0,
 ];
 const RIGHT: [i32; 16] = [
-    5, -5, 2, 7, 0, -2, -100, 100, i32::MIN, i32::MAX, 41, 9, 8, -9, 0, 1,
+    5,
+    -5,
+    2,
+    7,
+    0,
+    -2,
+    -100,
+    100,
+    i32::MIN,
+    i32::MAX,
+    41,
+    9,
+    8,
+    -9,
+    0,
+    1,
 ];
 const ORDER: [i32; 16] = [-1, 0, 1, 0, 0, 1, 1, -1, 1, -1, 1, -1, 0, 0, 1, -1];
 const UNSORTED: [i32; 10] = [5, -3, 9, 0, i32::MAX, i32::MIN, 7, 7, -1, 4];
@@ -133,13 +163,17 @@ fn main() {
                     for i in 0..n as usize {
                         let a: *const i32 = &LEFT[i & 15];
                         let b: *const i32 = &RIGHT[i & 15];
-                        let got = unsafe { (raw.compIntInc)(a as *const c_void, b as *const c_void) };
+                        let got =
+                            unsafe { (raw.compIntInc)(a as *const c_void, b as *const c_void) };
                         ok &= got == ORDER[i & 15];
                     }
                     ok
                 }),
             ),
-            ("c", Box::new(|n| unsafe { plornBenchCompare(n as c_long) } == 0)),
+            (
+                "c",
+                Box::new(|n| unsafe { plornBenchCompare(n as c_long) } == 0),
+            ),
         ],
     );
 
@@ -173,7 +207,10 @@ fn main() {
                     ok
                 }),
             ),
-            ("c", Box::new(|n| unsafe { plornBenchSort(n as c_long) } == 0)),
+            (
+                "c",
+                Box::new(|n| unsafe { plornBenchSort(n as c_long) } == 0),
+            ),
         ],
     );
 
@@ -198,7 +235,10 @@ fn main() {
         reads,
         &mut [
             ("friendly", Box::new(|n| read(n, &|| quiet.get_int("> ")))),
-            ("raw", Box::new(|n| read(n, &|| unsafe { (raw.getInt)(prompt) }))),
+            (
+                "raw",
+                Box::new(|n| read(n, &|| unsafe { (raw.getInt)(prompt) })),
+            ),
             (
                 "c",
                 Box::new(|n| {
