@@ -3,7 +3,8 @@
 
   report.py resolve RESULTS CALLGRIND_DIR
       replaces each "@K" value of RESULTS by the instruction count of the
-      K-th callgrind dump in CALLGRIND_DIR (one process's dumps)
+      K-th callgrind dump in CALLGRIND_DIR (one process's dumps), and each
+      "@K/N" by that count divided by N
   report.py summary OUT_DIR RESULTS...
       prints the tables and the pass or fail line of every limit, writes
       OUT_DIR/results.md and OUT_DIR/results.png (with gnuplot, when it is
@@ -71,10 +72,14 @@ def resolve(results, directory):
     for i, line in enumerate(lines):
         fields = line.rstrip("\n").split("\t")
         if fields[0] == "measure" and fields[-1].startswith("@"):
-            k = int(fields[-1][1:])
+            # "@K", or "@K/N": the K-th dump's count divided by N, the
+            # calls of the region (a binding's measure is per call).
+            k, _, calls = fields[-1][1:].partition("/")
+            k = int(k)
             if k not in counts:
                 sys.exit(f"{results}: no dump {k} in {directory}")
-            fields[-1] = counts[k]
+            fields[-1] = (f"{int(counts[k]) / int(calls):.3f}" if calls
+                          else counts[k])
             lines[i] = "\t".join(fields) + "\n"
             used += 1
     if used != len(counts):
@@ -231,13 +236,16 @@ def verdicts(rows, limits):
             if ratio is None:
                 continue
             ok = ratio[0] <= limit.ratio
-            failed += not ok
+            # Time varies with the machine's load: a limit in time is
+            # shown, and only one in instructions fails the run.
+            failed += not ok and unit == "Ir"
             where = r.platform + ("" if family.startswith("sort")
                                   else f", {r.channel}")
             lines.append(f"{'PASS' if ok else 'FAIL'} {family} {r.item} "
                          f"({where}): {numerator}/{denominator} "
                          f"{ratio[0]:.4f} {'<=' if ok else '>'} "
-                         f"{limit.ratio:g} in {unit}")
+                         f"{limit.ratio:g} in {unit}"
+                         + ("" if unit == "Ir" else " (time: not enforced)"))
     return lines, failed
 
 
@@ -299,17 +307,51 @@ def plot(points, png, work):
     return True
 
 
+def is_binding(row):
+    """A binding's row: its sides are friendly, raw and c (and others)."""
+    return "friendly" in row.sides
+
+
+def binding_table(rows, limits):
+    """One line per language, function and unit: per call, the raw call's
+    median and each other side against it."""
+    if not rows:
+        return ""
+    others = sorted({s for r in rows for s in r.sides} - {"friendly", "raw"})
+    header = ["binding", "function", "case", "unit", "raw (median per call)",
+              "friendly / raw: median (min–max)", "limit"]
+    header += [f"{side} / raw" for side in others]
+    out = ["### The bindings: friendly / raw, per call\n",
+           "| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for r in sorted(rows, key=lambda r: (r.unit != "Ir", r.family)):
+        language, _, function = r.family.partition(" ")
+        ratio = r.ratio("friendly", "raw")
+        raw = r.median("raw")
+        limit = limits.get((r.family, "friendly", "raw", r.unit))
+        cells = [language, f"`{function}`", r.item, UNIT_TITLES.get(r.unit, r.unit),
+                 magnitude(raw, r.unit) if raw else "", format_ratio(ratio),
+                 f"{limit.ratio:g}" if limit else ""]
+        for side in others:
+            other = r.ratio(side, "raw")
+            cells.append(f"{other[0]:.3f}" if other else "")
+        out.append("| " + " | ".join(cells) + " |")
+    return "\n".join(out) + "\n"
+
+
 def summary(out_dir, paths):
     measures, limits = read_results(paths)
     if not measures:
         sys.exit("report: no measures")
-    rows = build_rows(measures)
-    text, points = tables(rows, limits)
-    lines, failed = verdicts(rows, limits)
+    all_rows = build_rows(measures)
+    rows = [r for r in all_rows if not is_binding(r)]
+    bindings = binding_table([r for r in all_rows if is_binding(r)], limits)
+    text, points = tables(rows, limits) if rows else ("", [])
+    text += ("\n" if text else "") + bindings
+    lines, failed = verdicts(all_rows, limits)
     os.makedirs(out_dir, exist_ok=True)
     png = os.path.join(out_dir, "results.png")
     with tempfile.TemporaryDirectory() as work:
-        drew = plot(points, png, work)
+        drew = plot(points, png, work) if points else False
     checks = "\n".join(lines) if lines else (
         "The limits are in instruction counts: run with --instructions "
         "to check them.")

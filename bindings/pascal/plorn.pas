@@ -91,9 +91,15 @@ procedure PlornFlushCOutput;
 
 implementation
 
+var
+  { Set once the module is loaded, so that a call tests one variable of
+    this unit rather than calling into plornraw. }
+  Loaded: Boolean = False;
+
 procedure PlornLoad(const Path: string);
 begin
   plornraw.PlornLoad(Path);
+  Loaded := True;
 end;
 
 procedure PlornFlushCOutput;
@@ -101,10 +107,17 @@ begin
   plornraw.PlornFlushCOutput;
 end;
 
-procedure EnsureLoaded; inline;
+procedure LoadNow;
 begin
   if not PlornLoaded then
     plornraw.PlornLoad('');
+  Loaded := True;
+end;
+
+procedure EnsureLoaded; inline;
+begin
+  if not Loaded then
+    LoadNow;
 end;
 
 { Before a call that prints: what Output holds goes first. }
@@ -204,28 +217,36 @@ begin
   Result := plornraw.getExpressionV2();
 end;
 
+{ What a comparator does when an argument is not a cint (raises) or the
+  module is not loaded yet (loads it), out of its line, so that the
+  comparator tests all three with one branch. }
+procedure BeforeCompare(const Name: string; A, B: Int64);
+begin
+  CheckRange(Name + ' a', A, Low(cint), High(cint));
+  CheckRange(Name + ' b', B, Low(cint), High(cint));
+  EnsureLoaded;
+end;
+
 function compIntInc(A, B: Int64): cint;
 var
-  CA, CB: cint;
+  C: array[0..1] of cint;
 begin
-  CheckRange('compIntInc a', A, Low(cint), High(cint));
-  CheckRange('compIntInc b', B, Low(cint), High(cint));
-  EnsureLoaded;
-  CA := A;
-  CB := B;
-  Result := plornraw.compIntInc(@CA, @CB);
+  C[0] := cint(A);
+  C[1] := cint(B);
+  if (A <> C[0]) or (B <> C[1]) or not Loaded then
+    BeforeCompare('compIntInc', A, B);
+  Result := plornraw.compIntInc(@C[0], @C[1]);
 end;
 
 function compIntDec(A, B: Int64): cint;
 var
-  CA, CB: cint;
+  C: array[0..1] of cint;
 begin
-  CheckRange('compIntDec a', A, Low(cint), High(cint));
-  CheckRange('compIntDec b', B, Low(cint), High(cint));
-  EnsureLoaded;
-  CA := A;
-  CB := B;
-  Result := plornraw.compIntDec(@CA, @CB);
+  C[0] := cint(A);
+  C[1] := cint(B);
+  if (A <> C[0]) or (B <> C[1]) or not Loaded then
+    BeforeCompare('compIntDec', A, B);
+  Result := plornraw.compIntDec(@C[0], @C[1]);
 end;
 
 function compare4inc(const A, B: AnsiString): cint;

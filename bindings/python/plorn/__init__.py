@@ -29,6 +29,7 @@ before calling a reading function, to keep prompts and your lines in order.
 from __future__ import annotations
 
 import ctypes
+import struct
 import sys
 import threading
 from array import array
@@ -174,13 +175,25 @@ def _text(raw: bytes) -> str:
 
 # ---- Reading ---------------------------------------------------------------
 # The fast path of each reader is a bytes prompt without a NUL, or None,
-# passed on as it is.
+# passed on as it is, or the str prompt of the call before, whose bytes are
+# kept (a tuple replaced whole, so threads see a matching pair).
+
+_last_prompt: Tuple[Any, Optional[bytes]] = (None, None)
+
+
+def _encoded_prompt(prompt: Any) -> Optional[bytes]:
+    global _last_prompt
+    data = _prompt(prompt)
+    if prompt.__class__ is str:
+        _last_prompt = (prompt, data)
+    return data
 
 
 def get_int(prompt: Optional[Text] = None) -> int:
     """Prints prompt and reads an int; 0 when nothing converts."""
     if prompt.__class__ is not bytes or b"\0" in prompt:
-        prompt = _prompt(prompt)
+        last = _last_prompt
+        prompt = last[1] if prompt is last[0] else _encoded_prompt(prompt)
     return _raw.getInt(prompt)
 
 
@@ -189,7 +202,8 @@ def get_float(prompt: Optional[Text] = None) -> float:
     converts. The result is the C float's value, e.g. 0.1 reads as
     0.10000000149011612."""
     if prompt.__class__ is not bytes or b"\0" in prompt:
-        prompt = _prompt(prompt)
+        last = _last_prompt
+        prompt = last[1] if prompt is last[0] else _encoded_prompt(prompt)
     return _raw.getFloat(prompt)
 
 
@@ -197,7 +211,8 @@ def get_char(prompt: Optional[Text] = None) -> bytes:
     """Prints prompt and reads one byte (on an empty line, b"\\n"); the rest
     of the line is dropped. :data:`END_OF_INPUT` at end of input."""
     if prompt.__class__ is not bytes or b"\0" in prompt:
-        prompt = _prompt(prompt)
+        last = _last_prompt
+        prompt = last[1] if prompt is last[0] else _encoded_prompt(prompt)
     return _raw.getChar(prompt)
 
 
@@ -265,31 +280,67 @@ def _new_pair() -> Tuple[Any, int, int]:
     return _per_thread.pair
 
 
-def _compare_ints(function: Any, a: Any, b: Any) -> int:
-    if (
-        a.__class__ is not int
-        or b.__class__ is not int
-        or not INT_MIN <= a <= INT_MAX
-        or not INT_MIN <= b <= INT_MAX
-    ):
-        a, b = _c_int(a, "a"), _c_int(b, "b")
-    try:
-        values, at_a, at_b = _per_thread.pair
-    except AttributeError:
-        values, at_a, at_b = _new_pair()
-    values[0] = a
-    values[1] = b
-    return function(at_a, at_b)
+# The comparators call the library through prototypes that keep the GIL:
+# a comparison takes nanoseconds, less than releasing and taking the GIL
+# again. Made from the loaded function on first use (and again if load()
+# binds another).
+_COMPARE = ctypes.PYFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+# Packs both ints into the thread's pair, checking each as _c_int does
+# (struct takes ints and __index__ within a C int, and raises struct.error
+# for anything else).
+_pack_pair = struct.Struct("ii").pack_into
+_held_comp_int_inc: Tuple[Any, Any] = (None, None)
+_held_comp_int_dec: Tuple[Any, Any] = (None, None)
+
+
+def _hold_comp_int_inc() -> Any:
+    global _held_comp_int_inc
+    function = _raw.compIntInc
+    held = _COMPARE(ctypes.cast(function, ctypes.c_void_p).value)
+    _held_comp_int_inc = (function, held)
+    return held
+
+
+def _hold_comp_int_dec() -> Any:
+    global _held_comp_int_dec
+    function = _raw.compIntDec
+    held = _COMPARE(ctypes.cast(function, ctypes.c_void_p).value)
+    _held_comp_int_dec = (function, held)
+    return held
 
 
 def comp_int_inc(a: int, b: int) -> int:
     """-1, 0 or 1 as a is less than, equal to or greater than b (C ints)."""
-    return _compare_ints(_raw.compIntInc, a, b)
+    try:
+        values, at_a, at_b = _per_thread.pair
+    except AttributeError:
+        values, at_a, at_b = _new_pair()
+    try:
+        _pack_pair(values, 0, a, b)
+    except struct.error:
+        # Not ints (or __index__), or outside a C int: say which.
+        _pack_pair(values, 0, _c_int(a, "a"), _c_int(b, "b"))
+    function, held = _held_comp_int_inc
+    if function is not _raw.compIntInc:
+        held = _hold_comp_int_inc()
+    return held(at_a, at_b)
 
 
 def comp_int_dec(a: int, b: int) -> int:
     """The negation of :func:`comp_int_inc`."""
-    return _compare_ints(_raw.compIntDec, a, b)
+    try:
+        values, at_a, at_b = _per_thread.pair
+    except AttributeError:
+        values, at_a, at_b = _new_pair()
+    try:
+        _pack_pair(values, 0, a, b)
+    except struct.error:
+        # Not ints (or __index__), or outside a C int: say which.
+        _pack_pair(values, 0, _c_int(a, "a"), _c_int(b, "b"))
+    function, held = _held_comp_int_dec
+    if function is not _raw.compIntDec:
+        held = _hold_comp_int_dec()
+    return held(at_a, at_b)
 
 
 def compare4_inc(a: Text, b: Text) -> int:
@@ -334,7 +385,34 @@ def _count(count: int, what: str) -> int:
     return count
 
 
+# An array('i') of at most this many ints is sorted by its address, with a
+# prototype of the same function that keeps the GIL (so no thread can
+# resize the array meanwhile) instead of a ctypes view of it made for each
+# call; such a sort takes a few microseconds at most. A longer one is
+# sorted through a view, which holds the array while the GIL is released.
+_SMALL_SORT = 64
+# By id() of the function (ctypes functions are not hashable), with the
+# function itself kept, so that its id is never another's.
+_holding_gil: dict = {}
+
+
+def _sort_small(function: Any, at: int, count: int) -> None:
+    try:
+        held = _holding_gil[id(function)][1]
+    except KeyError:
+        prototype = ctypes.PYFUNCTYPE(None, ctypes.c_void_p, ctypes.c_int)
+        held = prototype(ctypes.cast(function, ctypes.c_void_p).value)
+        _holding_gil[id(function)] = (function, held)
+    held(at, count)
+
+
 def _sort_ints(function: Any, values: Any) -> None:
+    if values.__class__ is array and values.typecode == "i" and values.itemsize == 4:
+        at, count = values.buffer_info()
+        if count <= _SMALL_SORT:
+            if count > 1:
+                _sort_small(function, at, count)
+            return
     if values.__class__ is not list and not isinstance(values, array):
         try:
             view = _writable(values, "values")
