@@ -12,6 +12,8 @@
  *   sortIntArrayInc:N,N,...  sortIntArrayDec:N,N,...
  *   compIntInc:A,B  compIntDec:A,B  compare4inc:A,B  compare4dec:A,B
  *   hostLine   the host reads one line of what stdin holds, with getchar
+ *   hostChar   the host reads one character with getchar (reports it as int)
+ *   hostUngetc:C  the host pushes the byte C (a number) back with ungetc
  *   hostRest   the host reads what stdin holds up to end of input
  *   rawRest    the host reads file descriptor 0 directly up to end of input,
  *              so that anything a stream buffered earlier is missed
@@ -388,6 +390,10 @@ static void runCall(const Exports *e, const char *call) {
     } else if (strcmp(name, "hostLine") == 0) {
         fputc(' ', stderr);
         hostRead(0);
+    } else if (strcmp(name, "hostChar") == 0) {
+        fprintf(stderr, " %d", getchar());
+    } else if (strcmp(name, "hostUngetc") == 0) {
+        fprintf(stderr, " %d", ungetc(atoi(arg) & 0xff, stdin));
     } else if (strcmp(name, "hostRest") == 0) {
         fputc(' ', stderr);
         hostRead(1);

@@ -182,28 +182,50 @@ class Input {
         if (eof_ || stalled()) {
             return kEof;
         }
-        load_ = lowRead(bufferSize());
-        at_ = 0;
-        if (load_.empty()) {
+        allocated_ = true;
+        std::string got = lowRead(bufferSize());
+        if (got.empty()) {
             eof_ = true;
+            if (runtime_ == Runtime::Glibc) {
+                load_.clear(); // glibc empties its buffer for the read
+                at_ = 0;
+            }
             return kEof;
         }
+        load_ = got;
+        at_ = 0;
         return static_cast<unsigned char>(load_[at_++]);
     }
 
-    // ungetc. glibc steps back over the byte just read when it is the same
-    // byte, else keeps it apart; msvcrt.dll writes it over the byte before.
-    void ungetc(int c) {
+    // ungetc, which returns c or, when it fails, kEof. glibc steps back
+    // over the byte just read when it is the same byte, else keeps it
+    // apart; msvcrt.dll writes it over the byte before in its buffer, and
+    // fails when it has just emptied the buffer (after a discard).
+    int ungetc(int c) {
         if (c == kEof) {
-            return;
+            return kEof;
         }
+        if (runtime_ == Runtime::Msvcrt) {
+            if (!allocated_) {
+                allocated_ = true; // a new buffer, with room for one
+                load_ = std::string(1, static_cast<char>(c));
+                at_ = 0;
+            } else if (at_ > 0) {
+                load_[--at_] = static_cast<char>(c);
+            } else {
+                return kEof;
+            }
+            eof_ = false;
+            return c;
+        }
+        eof_ = false; // a push-back clears the end-of-input indicator
         if (front_.empty() && at_ > 0 &&
-            (runtime_ == Runtime::Msvcrt ||
-             load_[at_ - 1] == static_cast<char>(c))) {
-            load_[--at_] = static_cast<char>(c);
-            return;
+            load_[at_ - 1] == static_cast<char>(c)) {
+            --at_;
+        } else {
+            front_.insert(front_.begin(), static_cast<char>(c));
         }
-        front_.insert(front_.begin(), static_cast<char>(c));
+        return c;
     }
 
     // The library's discard: drops what the stream holds. On Linux a CR
@@ -214,7 +236,12 @@ class Input {
     void discard() {
         bool crEndsLoad = at_ < load_.size() && load_.back() == '\r';
         front_.clear();
-        at_ = load_.size();
+        if (runtime_ == Runtime::Glibc) {
+            load_.resize(at_); // __fpurge ends the buffer where reading is
+        } else {
+            load_.clear(); // fflush goes back to the buffer's start
+            at_ = 0;
+        }
         if (runtime_ == Runtime::Glibc && crEndsLoad) {
             int next = afterCarriageReturn();
             if (next != '\n') {
@@ -336,6 +363,7 @@ class Input {
     // msvcrt.dll's descriptor: the byte read past a CR, and end of input.
     int lookahead_ = kEof;
     bool atEof_ = false;
+    bool allocated_ = false; // msvcrt.dll: whether the stream has a buffer
 };
 
 // ---- The C runtime's scanf conversions ---------------------------------
@@ -634,8 +662,13 @@ inline std::string floatText(float f) {
 struct Outcome {
     std::vector<std::string> report;
     std::string output;
-    bool stalled = false; // a read would wait for ever
+    std::vector<size_t> outputAfter; // how much was printed after each call
+    bool stalled = false;            // a read would wait for ever
+    bool tooLong = false; // more items asked for than the model will play
 };
+
+// getArrayOfInts asks for at most this many items before the model stops.
+constexpr int kMostItems = 1 << 16;
 
 class Model {
   public:
@@ -699,6 +732,10 @@ class Model {
         int count = getInt(p.c_str());
         count = std::min(count, max);
         items.clear();
+        if (count > kMostItems) {
+            out_.tooLong = true;
+            return count;
+        }
         for (int i = 0; i < count; ++i) {
             std::string item = "Dose " + std::to_string(i + 1) + " item:";
             items.push_back(getInt(item.c_str()));
@@ -773,13 +810,14 @@ inline void runHostCall(Model &m, const std::string &call) {
     } else if (name == "getStringV1") {
         std::string word = "old";
         m.getStringV1(prompt, word);
-        line += " " + quoted(word);
+        // The host shows the string up to its NUL: a NUL typed ends it.
+        line += " " + quoted(word.c_str());
     } else if (name == "getStringV2") {
         int size = std::atoi(arg.c_str());
         size_t p = arg.find(':');
         std::string text = m.getStringV2(
             p == std::string::npos ? nullptr : arg.c_str() + p + 1, size);
-        line += size < 1 ? " untouched" : " " + quoted(text);
+        line += size < 1 ? " untouched" : " " + quoted(text.c_str());
     } else if (name == "getArrayOfInts") {
         int max = std::atoi(arg.c_str());
         std::vector<int> items;
@@ -870,8 +908,7 @@ inline void runHostCall(Model &m, const std::string &call) {
         int c = in.getc();
         line += " " + std::to_string(c);
     } else if (name == "hostUngetc") {
-        int c = std::atoi(arg.c_str());
-        in.ungetc(c);
+        line += " " + std::to_string(in.ungetc(std::atoi(arg.c_str()) & 0xff));
     } else if (name == "rawRest") {
         line += " " + quoted(in.rawRest(4096));
     } else if (name == "unload") {
@@ -880,6 +917,7 @@ inline void runHostCall(Model &m, const std::string &call) {
         line += " unknown call";
     }
     m.outcome().report.push_back(line);
+    m.outcome().outputAfter.push_back(m.outcome().output.size());
     if (in.stalled()) {
         m.outcome().stalled = true;
     }
@@ -891,6 +929,9 @@ inline Outcome runCalls(Runtime runtime, Channel channel,
     Model m(runtime, channel, std::move(writes));
     for (const std::string &call : calls) {
         runHostCall(m, call);
+        if (m.outcome().tooLong) {
+            break;
+        }
     }
     return m.outcome();
 }
