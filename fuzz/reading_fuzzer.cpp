@@ -37,6 +37,7 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
 #include <pty.h>
 #include <stdio_ext.h>
@@ -50,6 +51,8 @@ using plorn_script::Call;
 using plorn_script::Script;
 
 int outputPipe = -1; // the read end of the pipe that is standard output
+// The most items a run may ask for: their prompts fit in the output pipe.
+constexpr int kMostItems = 2000;
 int terminalMaster = -1, terminalSlave = -1;
 // glibc sizes stdin's buffer by the device it first reads; each run sets
 // the one its channel would get (1024 bytes for a terminal, 4096 a pipe).
@@ -390,6 +393,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         abort();
     }
     fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) & ~O_NONBLOCK);
+    fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
     fflush(stdout);
     dup2(fds[1], 1);
     close(fds[1]);
@@ -412,7 +416,26 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     return 0;
 }
 
+namespace {
+
+// libFuzzer's timer (SIGALRM, each second) would break a read the library
+// waits in (EINTR, which the C runtime reports as end of input); the reads
+// are restarted instead. Its handler is installed after the initializer, so
+// this runs with the first input.
+void restartReadsAfterTheTimer() {
+    static bool done = false;
+    struct sigaction action {};
+    if (!done && sigaction(SIGALRM, nullptr, &action) == 0) {
+        action.sa_flags |= SA_RESTART;
+        sigaction(SIGALRM, &action, nullptr);
+    }
+    done = true;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    restartReadsAfterTheTimer();
     const Script script = plorn_script::decode(data, size);
     std::vector<std::string> calls;
     for (const Call &c : script.calls) {
@@ -440,6 +463,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                               writes, readingCalls);
     if (expected.tooLong) {
         return -1; // more prompts than a run should print
+    }
+    for (const std::string &line : expected.report) {
+        if (line.rfind("@ getArrayOfInts -> ", 0) == 0 &&
+            std::atoi(line.c_str() + 20) > kMostItems) {
+            return -1;
+        }
     }
 
     // Standard input on this run's channel.
