@@ -182,7 +182,6 @@ class Input {
         if (eof_ || stalled()) {
             return kEof;
         }
-        allocated_ = true;
         std::string got = lowRead(bufferSize());
         if (got.empty()) {
             eof_ = true;
@@ -200,20 +199,18 @@ class Input {
     // ungetc, which returns c or, when it fails, kEof. glibc steps back
     // over the byte just read when it is the same byte, else keeps it
     // apart; msvcrt.dll writes it over the byte before in its buffer, and
-    // fails when it has just emptied the buffer (after a discard).
+    // has no room at the start of a buffer that still holds more.
     int ungetc(int c) {
         if (c == kEof) {
             return kEof;
         }
         if (runtime_ == Runtime::Msvcrt) {
-            if (!allocated_) {
-                allocated_ = true; // a new buffer, with room for one
-                load_ = std::string(1, static_cast<char>(c));
-                at_ = 0;
-            } else if (at_ > 0) {
+            if (at_ > 0) {
                 load_[--at_] = static_cast<char>(c);
+            } else if (at_ == load_.size()) {
+                load_ = std::string(1, static_cast<char>(c)); // empty: room
             } else {
-                return kEof;
+                return kEof; // at the start of a buffer that holds more
             }
             eof_ = false;
             return c;
@@ -363,7 +360,6 @@ class Input {
     // msvcrt.dll's descriptor: the byte read past a CR, and end of input.
     int lookahead_ = kEof;
     bool atEof_ = false;
-    bool allocated_ = false; // msvcrt.dll: whether the stream has a buffer
 };
 
 // ---- The C runtime's scanf conversions ---------------------------------
