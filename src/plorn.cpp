@@ -47,8 +47,8 @@ size_t loadLeft(FILE *in) {
 // Whether the last byte of stdin's load, not yet read, is a CR: the end of
 // a read whose LF, if any, has not arrived.
 bool loadEndsInCarriageReturn(FILE *in) {
-    const char *end = (in->_flags & _IO_IN_BACKUP) != 0 ? in->_IO_save_end
-                                                        : in->_IO_read_end;
+    const char *end =
+        (in->_flags & _IO_IN_BACKUP) != 0 ? in->_IO_save_end : in->_IO_read_end;
     return loadLeft(in) > 0 && end[-1] == '\r';
 }
 
