@@ -10,9 +10,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#if !defined(_WIN32)
-#include <errno.h>
-#endif
 #if defined(PLORN_HAVE___FPURGE)
 #include <stdio_ext.h>
 #endif
@@ -64,14 +61,11 @@ int characterAfterCarriageReturn(FILE *in) {
     if (pushedBack + loadLeft(in) > 0) {
         return getc_unlocked(in);
     }
-    if (feof_unlocked(in) || ferror_unlocked(in)) {
-        return EOF;
-    }
+    // (The stream cannot be at end of input here: glibc sets that only on
+    // an empty buffer, and a push-back clears it.) A read that fails, an
+    // interrupted one too, is an error, as the stream's own reads take it.
     unsigned char byte = 0;
-    ssize_t got;
-    do {
-        got = read(fileno(in), &byte, 1);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = read(fileno(in), &byte, 1);
     if (got == 1) {
         return byte;
     }
