@@ -220,6 +220,12 @@ class Input {
             load_[at_ - 1] == static_cast<char>(c)) {
             --at_;
         } else {
+            if (front_.empty()) {
+                // glibc moves the start of its buffer to where reading is
+                // when it begins to keep pushed-back bytes apart.
+                load_.erase(0, at_);
+                at_ = 0;
+            }
             front_.insert(front_.begin(), static_cast<char>(c));
         }
         return c;
