@@ -127,7 +127,7 @@ void discardPendingInput() {
 // leaves the stream as it is.)
 int readCharacter() {
 #if defined(_WIN32)
-    return getchar();
+    int c = getchar();
 #else
     flockfile(stdin);
     int c = getc_unlocked(stdin);
@@ -144,8 +144,8 @@ int readCharacter() {
         }
     }
     funlockfile(stdin);
-    return c;
 #endif
+    return c;
 }
 
 // A prompt is printed as data, never used as a format.
