@@ -2,11 +2,11 @@
 """Writes the fuzz target's seed corpus from the console cases.
 
 Each case of tests/cases/*.test (its calls and what it types, as on glibc)
-becomes one seed in the fuzz target's input layout: the number of
-operations, an operation selector and parameter per call, then everything
-the case types as standard input. Calls the fuzz target does not make (the
-host's own reads, sorts, unloading) are left out, and so are cases with
-none left. The build runs this (fuzz/CMakeLists.txt) whenever a case file
+becomes two seeds in the fuzz target's script layout (tests/model/script.h),
+on a pipe and on a terminal: the calls with their arguments, the input cut
+where the case's writes begin, then the input. Calls the script does not
+make (the host's line reads, sorts, unloading) are left out, and so are
+cases with none left. The build runs this (fuzz/CMakeLists.txt) whenever a case file
 changes; the directory is emptied first.
 
 Usage: fuzz/make_seeds.py CORPUS-DIR
@@ -18,34 +18,49 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "cases"))
 import cases  # noqa: E402  (tests/cases/cases.py)
 
-# The fuzz target's operations, by selector % 8 (fuzz/reading_fuzzer.cpp).
+# The script's operations, by selector % 13 (tests/model/script.h).
 OPERATIONS = ["getInt", "getFloat", "getChar", "getStringV1", "getStringV2",
-              "getArrayOfInts", "getExpressionV1", "getExpressionV2"]
+              "getArrayOfInts", "getExpressionV1", "getExpressionV2",
+              "hostChar", "hostUngetc"]
+KINDS = 13
+PROMPTED = ("getInt", "getFloat", "getChar", "getStringV1", "getStringV2")
 
 
-def signed_byte(value):
-    return max(-128, min(127, value)) & 0xff
+def size_argument(value):
+    if -8 <= value <= 119:
+        return bytes([value + 8])
+    return bytes([0x80]) + (value & 0xffffffff).to_bytes(4, "little")
 
 
-def seed(case):
+def seed(case, terminal):
     plan = []
     for call in case.calls:
-        name, _, rest = call.partition(":")
+        name, colon, rest = call.partition(":")
         if name not in OPERATIONS:
             continue
-        operation = OPERATIONS.index(name)
-        parameter = 0
-        prompt = rest
+        argument = b""
+        prompt = rest if colon else None
         if name in ("getStringV2", "getArrayOfInts"):
-            number, _, prompt = rest.partition(":")
-            parameter = int(number)
-        choice = 1 if prompt == "" else 2
-        plan.append(bytes([operation + 8 * choice, signed_byte(parameter)]))
-    plan = plan[:8]
+            number, colon, prompt = rest.partition(":")
+            prompt = prompt if colon else None
+            argument = size_argument(int(number))
+        choice = 0 if prompt is None or name not in PROMPTED else (
+            1 if prompt == "" else 2)
+        plan.append(bytes([OPERATIONS.index(name) + KINDS * choice]) +
+                    argument)
+    plan = plan[:12]
     if not plan:
         return None
-    return (bytes([len(plan) - 1]) + b"".join(plan) +
-            cases.typed(case).encode("latin-1"))
+    cuts, text = [], b""
+    for step in case.steps:
+        if step.kind == "type":
+            if text:
+                cuts.append(len(text))
+            text += step.pieces[0].encode("latin-1")
+    cuts = [c for c in cuts if c < 65536][:7]
+    head = bytes([(len(plan) - 1) * 2 + (1 if terminal else 0)])
+    return (head + b"".join(plan) + bytes([len(cuts)]) +
+            b"".join(c.to_bytes(2, "little") for c in cuts) + text)
 
 
 def main():
@@ -58,10 +73,12 @@ def main():
     written = 0
     for table in sorted((ROOT / "tests" / "cases").glob("*.test")):
         for case in cases.read_cases(table, "glibc"):
-            data = seed(case)
-            if data is not None:
-                (out / f"{table.stem}-{case.name}").write_bytes(data)
-                written += 1
+            for channel in ("pipe", "terminal"):
+                data = seed(case, channel == "terminal")
+                if data is not None:
+                    name = f"{table.stem}-{case.name}-{channel}"
+                    (out / name).write_bytes(data)
+                    written += 1
     print(f"{written} seeds in {out}")
 
 

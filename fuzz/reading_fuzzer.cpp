@@ -1,42 +1,62 @@
-// libFuzzer target: arbitrary bytes as standard input to a sequence of the
-// library's reading operations, chosen by the first bytes of the input.
+// libFuzzer target: the library's reading operations, with the host's own
+// reads and push-backs between them, on a pipe or a pseudo-terminal fed
+// piece by piece, each call's results and output checked against the model
+// of the contract (tests/model/reading_model.h); and the sorts and
+// comparators against std::sort with the same order.
 //
-// Input layout:
-//   byte 0            the number of operations, 1 + byte % 8
-//   2 bytes each      an operation: a selector (the operation, selector % 8,
-//                     and its prompt, selector / 8 % 3) and a parameter (the
-//                     size for getStringV2, max for getArrayOfInts, taken as
-//                     a signed byte)
-//   the rest          what standard input holds, then end of input
+// The input is a script (tests/model/script.h): the channel, the calls and
+// their arguments (sizes and max over the whole range of int), and the
+// input cut into pieces. A writer thread sends the first piece at once and
+// each next one only once the library has read everything before it (the
+// pipe, or the terminal's complete lines, are empty), then ends input: on
+// a pipe by closing it, on a terminal with Ctrl-D twice. So a read never
+// gets two pieces at once, as when a person or a program pauses between
+// writes, and the model knows each read.
 //
-// Standard input is a pipe dup2'ed onto descriptor 0, filled and closed
-// before the operations run, so that no read can block. Standard output is
-// a pipe too, drained after each operation, so that every prompt is checked
-// byte for byte. Buffers and arrays are heap blocks of exactly the size each
-// call may write, so that AddressSanitizer reports a write past them. Each
-// operation's result is checked against the rules the header states, and
-// what it printed against the tests' model of what the same call of the
-// test host prints (tests/calls.h).
+// On the first call whose report line, value or output differs from the
+// model's, the target prints the input, the pieces, the calls, and the two
+// reports up to there, and aborts. Buffers and arrays are heap blocks of
+// exactly what each call may write, so that AddressSanitizer reports a
+// write past them.
 #include <plorn.h>
 
-#include "calls.h"
+#include "model/reading_model.h"
+#include "model/script.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include <csignal>
 #include <fcntl.h>
+#include <pty.h>
 #include <stdio_ext.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
 
+using plorn_script::Call;
+using plorn_script::Script;
+
 int outputPipe = -1; // the read end of the pipe that is standard output
+// The most items a run may ask for: their prompts fit in the output pipe.
+constexpr int kMostItems = 2000;
+int terminalMaster = -1, terminalSlave = -1;
+// glibc sizes stdin's buffer by the device it first reads; each run sets
+// the one its channel would get (1024 bytes for a terminal, 4096 a pipe).
+char streamBuffer[4096];
 
 // What the library printed since the last call, standard output flushed.
 std::string takeOutput() {
@@ -50,257 +70,319 @@ std::string takeOutput() {
     return printed;
 }
 
-[[noreturn]] void broken(const char *operation, const char *rule,
-                         const std::string &detail = {}) {
-    fprintf(stderr, "contract broken by %s: %s %s\n", operation, rule,
-            detail.c_str());
+std::string shown(const std::string &text) {
+    std::string s;
+    for (char c : text) {
+        s += plorn_model::escaped(static_cast<unsigned char>(c));
+    }
+    return s;
+}
+
+[[noreturn]] void differs(const Script &script,
+                          const std::vector<std::string> &calls, size_t at,
+                          const std::vector<std::string> &model,
+                          const std::vector<std::string> &library,
+                          const std::string &what) {
+    fprintf(stderr, "\n== the library and the model differ ==\n");
+    fprintf(stderr, "channel: %s\n", script.terminal ? "terminal" : "pipe");
+    fprintf(stderr, "input: \"%s\"\n", shown(script.input()).c_str());
+    for (size_t i = 0; i < script.chunks.size(); ++i) {
+        fprintf(stderr, "piece %zu: \"%s\"\n", i + 1,
+                shown(script.chunks[i]).c_str());
+    }
+    for (size_t i = 0; i < calls.size(); ++i) {
+        fprintf(stderr, "call %zu: %s\n", i + 1, shown(calls[i]).c_str());
+    }
+    for (size_t i = 0; i <= at && i < library.size(); ++i) {
+        fprintf(stderr, "  %s %s\n", i == at ? "library" : "both   ",
+                library[i].c_str());
+        if (i == at) {
+            fprintf(stderr, "  model   %s\n",
+                    i < model.size() ? model[i].c_str() : "(nothing)");
+        }
+    }
+    fprintf(stderr, "first difference: call %zu, %s\n", at + 1, what.c_str());
     abort();
 }
 
-void expectOutput(const char *operation, const std::string &expected) {
-    std::string printed = takeOutput();
-    if (printed != expected) {
-        broken(operation, "printed",
-               "\"" + printed + "\" for \"" + expected + "\"");
-    }
-}
-
-// The three prompts: none, empty, and one full of conversion directives,
-// which must be printed as they are.
-const char *const kPrompts[] = {nullptr, "", "%s%n%d%%x? "};
-
-const char *const kOperations[] = {
-    "getInt",      "getFloat",       "getChar",         "getStringV1",
-    "getStringV2", "getArrayOfInts", "getExpressionV1", "getExpressionV2"};
-
-// The operation as the test host's call: its name, the parameter where it
-// takes one, then the prompt unless it is null.
-std::string callOf(int operation, const char *prompt, int parameter) {
-    std::string call = kOperations[operation];
-    if (operation == 4 || operation == 5) {
-        call += ":" + std::to_string(parameter);
-    }
-    if (prompt != nullptr && operation < 5) {
-        call += std::string(":") + prompt;
-    }
-    return call;
-}
-
-class Input {
+// The writer: sends the pieces one at a time, each once everything before
+// it has been read, then ends input.
+class Writer {
   public:
-    Input(const uint8_t *data, size_t size)
-        : data_(reinterpret_cast<const char *>(data)), size_(size) {}
-    bool contains(char c) const {
-        return size_ > 0 && memchr(data_, c, size_) != nullptr;
+    Writer(const Script &script, int fd, std::function<bool()> drained)
+        : script_(script), fd_(fd), drained_(std::move(drained)) {
+        send(0);
+        if (script.chunks.size() <= 1 && !script.terminal) {
+            finish();
+        } else {
+            thread_ = std::thread([this] { run(); });
+        }
     }
-    bool holds(const char *text, size_t length) const {
-        return length == 0 || memmem(data_, size_, text, length) != nullptr;
+    ~Writer() {
+        stop_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        if (!script_.terminal && fd_ >= 0) {
+            close(fd_);
+        }
     }
-    // How many bytes of the input the stream has consumed: what left the
-    // pipe, less what the stream's buffer still holds (glibc's FILE).
-    size_t consumed() const {
-        int inPipe = 0;
-        ioctl(0, FIONREAD, &inPipe);
-        size_t buffered =
-            static_cast<size_t>(stdin->_IO_read_end - stdin->_IO_read_ptr);
-        return size_ - static_cast<size_t>(inPipe) - buffered;
-    }
-    char at(size_t i) const { return data_[i]; }
 
   private:
-    const char *data_;
-    size_t size_;
-};
-
-// Whether an operator read stops the expression loop, as the header says:
-// 'q', 'Q', or end of input. A 0xFF in the input cannot be told from end of
-// input by the operator alone; then either answer is taken.
-enum class Stop { No, Yes, Either };
-Stop stopsOn(char op, const Input &input) {
-    if (op == 'q' || op == 'Q') {
-        return Stop::Yes;
-    }
-    if (op == EOF) {
-        return input.contains(op) ? Stop::Either : Stop::Yes;
-    }
-    return Stop::No;
-}
-
-// After 'q' or 'Q' nothing more is read or discarded: the last byte the
-// stream consumed is the operator itself.
-void checkStopLeavesTheLine(const char *operation, const Input &input,
-                            char op) {
-    if (op == 'q' || op == 'Q') {
-        size_t consumed = input.consumed();
-        if (consumed == 0 || input.at(consumed - 1) != op) {
-            broken(operation, "went on after q");
+    void send(size_t i) {
+        if (i >= script_.chunks.size()) {
+            return;
         }
-    }
-}
-
-void run(int operation, const char *prompt, int parameter, const Input &input) {
-    const std::string call = callOf(operation, prompt, parameter);
-    const std::string shown = plorn_calls::outputOfCall(call);
-    // Once the stream has met end of input, every read meets it again at
-    // once: each operation then gives its end-of-input result.
-    const bool ended = feof(stdin) != 0;
-    switch (operation) {
-    case 0:
-        if (getInt(prompt) != 0 && ended) {
-            broken("getInt", "read a number after end of input");
-        }
-        expectOutput("getInt", shown);
-        break;
-    case 1:
-        if (getFloat(prompt) != 0 && ended) {
-            broken("getFloat", "read a number after end of input");
-        }
-        expectOutput("getFloat", shown);
-        break;
-    case 2: {
-        char c = getChar(prompt);
-        expectOutput("getChar", shown);
-        if (ended && c != EOF) {
-            broken("getChar", "read a character after end of input");
-        }
-        if (c == EOF ? !feof(stdin) && !input.contains(c)
-                     : !input.contains(c)) {
-            broken("getChar", "returned a character not in the input");
-        }
-        break;
-    }
-    case 3: {
-        char *word = static_cast<char *>(malloc(PLORN_WORD_CAPACITY));
-        memcpy(word, "old", 4);
-        getStringV1(prompt, word);
-        expectOutput("getStringV1", shown);
-        size_t length = strnlen(word, PLORN_WORD_CAPACITY);
-        if (length == PLORN_WORD_CAPACITY) {
-            broken("getStringV1", "left no NUL");
-        }
-        if (ended && strcmp(word, "old") != 0) {
-            broken("getStringV1", "changed the buffer after end of input");
-        }
-        if (strcmp(word, "old") != 0) {
-            // A NUL typed in the input is stored like any character that is
-            // not white space, so a word may look shorter, even empty.
-            if ((length == 0 && !input.contains('\0')) ||
-                strpbrk(word, " \t\n\v\f\r") != nullptr) {
-                broken("getStringV1", "stored no word or a blank",
-                       std::string(word, length));
+        const std::string &text = script_.chunks[i];
+        size_t done = 0;
+        while (done < text.size()) {
+            ssize_t put = write(fd_, text.data() + done, text.size() - done);
+            if (put <= 0) {
+                if (put < 0 && errno == EINTR) {
+                    continue;
+                }
+                return;
             }
-            if (!input.holds(word, length)) {
-                broken("getStringV1", "stored a word not in the input");
-            }
+            done += static_cast<size_t>(put);
         }
-        free(word);
-        break;
     }
-    case 4: {
-        int size = parameter;
-        size_t room = size > 0 ? static_cast<size_t>(size) : 0;
-        char *line = static_cast<char *>(malloc(room));
-        getStringV2(prompt, line, size);
-        expectOutput("getStringV2", shown);
-        if (room > 0) {
-            size_t length = strnlen(line, room);
-            if (length == room) {
-                broken("getStringV2", "left no NUL within the size");
+    bool waitDrained() {
+        while (!stop_) {
+            if (drained_()) {
+                return true;
             }
-            if (ended && length != 0) {
-                broken("getStringV2", "stored a line after end of input");
-            }
-            if (memchr(line, '\n', length) != nullptr) {
-                broken("getStringV2", "stored a newline");
-            }
-            if (!input.contains('\xff') && memchr(line, 0xff, length)) {
-                broken("getStringV2", "stored end of input as 0xFF");
-            }
-            if (!input.holds(line, length)) {
-                broken("getStringV2", "stored a line not in the input");
-            }
+            std::this_thread::yield();
         }
-        free(line);
-        break;
-    }
-    case 5: {
-        int max = parameter;
-        int *values = static_cast<int *>(
-            malloc(sizeof(int) * static_cast<size_t>(max > 0 ? max : 0)));
-        int count = getArrayOfInts(values, max);
-        if (count > max) {
-            broken("getArrayOfInts", "asked for more than max items");
-        }
-        if (ended && count > 0) {
-            broken("getArrayOfInts", "asked for items after end of input");
-        }
-        expectOutput("getArrayOfInts", plorn_calls::outputOfCall(call, count));
-        free(values);
-        break;
-    }
-    case 6: {
-        const int kUnset = -99;
-        char op = '?';
-        int n1 = kUnset, d1 = kUnset, n2 = kUnset, d2 = kUnset;
-        int status = getExpressionV1(&op, &n1, &d1, &n2, &d2);
-        expectOutput("getExpressionV1", shown);
-        Stop stop = stopsOn(op, input);
-        if ((stop == Stop::Yes && status != 0) ||
-            (stop == Stop::No && status != 1) || (status != 0 && status != 1)) {
-            broken("getExpressionV1", "returned the wrong status");
-        }
-        if (ended && (status != 0 || op != EOF)) {
-            broken("getExpressionV1", "read an expression after end of input");
-        }
-        if (status == 0 &&
-            (n1 != kUnset || d1 != kUnset || n2 != kUnset || d2 != kUnset)) {
-            broken("getExpressionV1", "set a variable on a stop");
-        }
-        checkStopLeavesTheLine("getExpressionV1", input, op);
-        break;
-    }
-    case 7: {
-        Expression x = getExpressionV2();
-        expectOutput("getExpressionV2", shown);
-        if (stopsOn(x.op, input) == Stop::Yes &&
-            (x.num1 != 0 || x.den1 != 0 || x.num2 != 0 || x.den2 != 0)) {
-            broken("getExpressionV2", "set fields on a stop");
-        }
-        if (ended && x.op != EOF) {
-            broken("getExpressionV2", "read an expression after end of input");
-        }
-        checkStopLeavesTheLine("getExpressionV2", input, x.op);
-        break;
-    }
-    }
-}
-
-// Points standard input at a fresh pipe holding `size` bytes, its write end
-// closed, and empties the stream: its buffer, and its end-of-input flag.
-bool feedStandardInput(const uint8_t *data, size_t size) {
-    int fds[2];
-    if (pipe(fds) != 0) {
         return false;
     }
-    if (size > 65536) {
-        fcntl(fds[1], F_SETPIPE_SZ, static_cast<int>(size));
-    }
-    size_t written = 0;
-    while (written < size) {
-        ssize_t put = write(fds[1], data + written, size - written);
-        if (put <= 0) {
-            break;
+    void finish() {
+        if (script_.terminal) {
+            (void)!write(fd_, "\x04\x04", 2);
+        } else {
+            close(fd_);
+            fd_ = -1;
         }
-        written += static_cast<size_t>(put);
     }
-    close(fds[1]);
-    dup2(fds[0], 0);
-    close(fds[0]);
+    void run() {
+        for (size_t i = 1; i < script_.chunks.size(); ++i) {
+            if (!waitDrained()) {
+                return;
+            }
+            send(i);
+        }
+        if (waitDrained()) {
+            finish();
+        }
+        // A terminal's end of input holds for one read: a read after a
+        // push-back cleared the stream's end of input meets another one.
+        for (int i = 0; script_.terminal && i < 2000 && !stop_; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            (void)!write(fd_, "\x04", 1);
+        }
+    }
+
+    const Script &script_;
+    int fd_;
+    std::function<bool()> drained_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+int pending(int fd) {
+    int n = 0;
+    return ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+}
+
+// Standard input made fresh: the stream emptied, its end-of-input flag
+// cleared, and its buffer the size this channel gets.
+void resetStream(bool terminal) {
     flockfile(stdin);
     __fpurge(stdin);
     clearerr_unlocked(stdin);
     funlockfile(stdin);
-    return written == size;
+    setvbuf(stdin, streamBuffer, _IOFBF, terminal ? 1024 : 4096);
+}
+
+std::string signOf(int v) { return std::to_string((v > 0) - (v < 0)); }
+
+// The sorts and comparators against std::sort and strcmp.
+void checkSortOrCompare(const Call &c, const Script &script,
+                        const std::vector<std::string> &calls, size_t index,
+                        std::vector<std::string> &model,
+                        std::vector<std::string> &library) {
+    std::string expected, got, name, printed;
+    if (c.op == plorn_script::SortInts) {
+        name = c.descending ? "sortIntArrayDec" : "sortIntArrayInc";
+        std::vector<int> want = c.ints;
+        if (c.descending) {
+            std::sort(want.begin(), want.end(), std::greater<int>());
+        } else {
+            std::sort(want.begin(), want.end());
+        }
+        int *values =
+            static_cast<int *>(malloc(sizeof(int) * (want.size() + 1)));
+        std::copy(c.ints.begin(), c.ints.end(), values);
+        (c.descending ? sortIntArrayDec : sortIntArrayInc)(
+            values, static_cast<int>(c.ints.size()));
+        for (size_t i = 0; i < want.size(); ++i) {
+            expected += " " + std::to_string(want[i]);
+            got += " " + std::to_string(values[i]);
+        }
+        free(values);
+        printed = takeOutput();
+        if (!printed.empty()) {
+            got += " printed \"" + shown(printed) + "\"";
+        }
+    } else if (c.op == plorn_script::SortStrings) {
+        name = c.descending ? "sortStringArrayDec" : "sortStringArrayInc";
+        std::vector<std::string> want;
+        for (const std::string &row : c.rows) {
+            want.push_back(row.c_str());
+        }
+        auto less = [](const std::string &a, const std::string &b) {
+            return strcmp(a.c_str(), b.c_str()) < 0;
+        };
+        std::sort(want.begin(), want.end(), less);
+        if (c.descending) {
+            std::reverse(want.begin(), want.end());
+        }
+        size_t w = static_cast<size_t>(c.width);
+        char *table = static_cast<char *>(malloc(w * c.rows.size() + 1));
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            memcpy(table + i * w, c.rows[i].data(), w);
+        }
+        (c.descending ? sortStringArrayDec : sortStringArrayInc)(
+            table, static_cast<int>(c.rows.size()), c.width);
+        for (size_t i = 0; i < want.size(); ++i) {
+            expected += " " + plorn_model::quoted(want[i]);
+            got += " " + plorn_model::quoted(table + i * w);
+        }
+        free(table);
+        expected += c.descending ? " decremental_sort completed \\n"
+                                 : " incremental_sort completed\\n";
+        got += " " + shown(takeOutput());
+    } else {
+        static const char *const names[] = {"compIntInc", "compIntDec",
+                                            "compare4inc", "compare4dec"};
+        name = names[c.parameter];
+        int want = 0, r = 0;
+        if (c.parameter < 2) {
+            int a = c.ints[0], b = c.ints[1];
+            want = (a > b) - (a < b);
+            r = (c.parameter == 0 ? compIntInc : compIntDec)(&a, &b);
+        } else {
+            int s = strcmp(c.rows[0].c_str(), c.rows[1].c_str());
+            want = (s > 0) - (s < 0);
+            r = (c.parameter == 2 ? compare4inc : compare4dec)(
+                c.rows[0].c_str(), c.rows[1].c_str());
+        }
+        if (c.parameter % 2 == 1) {
+            want = -want;
+        }
+        expected = " " + std::to_string(want);
+        got = " " + signOf(r);
+        printed = takeOutput();
+        if (!printed.empty()) {
+            got += " printed \"" + shown(printed) + "\"";
+        }
+    }
+    model.push_back("@ " + name + " ->" + expected);
+    library.push_back("@ " + name + " ->" + got);
+    if (model.back() != library.back()) {
+        differs(script, calls, index, model, library, "the order");
+    }
+}
+
+// One reading call or host read, as the test host reports it.
+std::string runCall(const Call &c, int parameter, int items) {
+    const char *prompt = plorn_script::promptOf(c.prompt);
+    std::string line;
+    switch (c.op) {
+    case plorn_script::GetInt:
+        return "@ getInt -> " + std::to_string(getInt(prompt));
+    case plorn_script::GetFloat:
+        return "@ getFloat -> " + plorn_model::floatText(getFloat(prompt));
+    case plorn_script::GetChar:
+        return "@ getChar -> " + plorn_model::quotedChar(getChar(prompt));
+    case plorn_script::GetStringV1: {
+        char *word = static_cast<char *>(malloc(PLORN_WORD_CAPACITY));
+        memcpy(word, "old", 4);
+        getStringV1(prompt, word);
+        size_t length = strnlen(word, PLORN_WORD_CAPACITY);
+        line = "@ getStringV1 -> " +
+               plorn_model::quoted(std::string(word, length));
+        if (length == PLORN_WORD_CAPACITY) {
+            line += " unterminated";
+        }
+        free(word);
+        return line;
+    }
+    case plorn_script::GetStringV2: {
+        // A line is never longer than the input and what the host pushed
+        // back: a larger size gets a block of that length and one more
+        // byte (`items`).
+        size_t room = parameter < 1 ? 0 : static_cast<size_t>(parameter);
+        room = std::min(room, static_cast<size_t>(items));
+        char *buffer = static_cast<char *>(malloc(room ? room : 1));
+        getStringV2(prompt, room ? buffer : nullptr, parameter);
+        line = "@ getStringV2 ->";
+        if (parameter < 1) {
+            line += " untouched";
+        } else {
+            size_t length = strnlen(buffer, room);
+            line += " " + plorn_model::quoted(std::string(buffer, length));
+            if (length == room) {
+                line += " unterminated";
+            }
+        }
+        free(buffer);
+        return line;
+    }
+    case plorn_script::GetArrayOfInts: {
+        // Room for the items the model says are asked for: a write past
+        // them is past what the contract lets it write.
+        size_t room = static_cast<size_t>(std::max(items, 0));
+        int *values = static_cast<int *>(malloc(sizeof(int) * (room + 1)));
+        for (size_t i = 0; i < room; ++i) {
+            values[i] = -99;
+        }
+        int count = getArrayOfInts(room ? values : nullptr, parameter);
+        int shownItems = std::max(0, std::min(parameter, 16));
+        line = "@ getArrayOfInts -> " + std::to_string(count) + " [";
+        for (int i = 0; i < shownItems; ++i) {
+            int v = static_cast<size_t>(i) < room ? values[i] : -99;
+            line += (i ? " " : "") + std::to_string(v);
+        }
+        free(values);
+        return line + "]";
+    }
+    case plorn_script::GetExpressionV1: {
+        char op = '?';
+        int f[4] = {-99, -99, -99, -99};
+        int status = getExpressionV1(&op, &f[0], &f[1], &f[2], &f[3]);
+        line = "@ getExpressionV1 -> " + std::to_string(status) + " " +
+               plorn_model::quotedChar(op);
+        for (int v : f) {
+            line += " " + std::to_string(v);
+        }
+        return line;
+    }
+    case plorn_script::GetExpressionV2: {
+        Expression x = getExpressionV2();
+        line = "@ getExpressionV2 -> " + plorn_model::quotedChar(x.op);
+        for (int v : {x.num1, x.den1, x.num2, x.den2}) {
+            line += " " + std::to_string(v);
+        }
+        return line;
+    }
+    case plorn_script::HostChar:
+        return "@ hostChar -> " + std::to_string(getchar());
+    case plorn_script::HostUngetc:
+        return "@ hostUngetc -> " +
+               std::to_string(ungetc(c.parameter & 0xff, stdin));
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -311,40 +393,147 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         abort();
     }
     fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) & ~O_NONBLOCK);
+    fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
     fflush(stdout);
     dup2(fds[1], 1);
     close(fds[1]);
     outputPipe = fds[0];
+    // A terminal as a person's: canonical, one line per read; no echo, no
+    // signals, no extensions, no flow control, a CR left as it is typed.
+    if (openpty(&terminalMaster, &terminalSlave, nullptr, nullptr, nullptr) !=
+        0) {
+        abort();
+    }
+    termios mode{};
+    tcgetattr(terminalSlave, &mode);
+    mode.c_lflag = ICANON;
+    mode.c_iflag = 0;
+    mode.c_oflag = 0;
+    mode.c_cc[VEOF] = 4;
+    mode.c_cc[VEOL] = mode.c_cc[VEOL2] = 0;
+    mode.c_cc[VERASE] = mode.c_cc[VKILL] = 0;
+    tcsetattr(terminalSlave, TCSANOW, &mode);
     return 0;
 }
 
+namespace {
+
+// libFuzzer's timer (SIGALRM, each second) would break a read the library
+// waits in (EINTR, which the C runtime reports as end of input); the reads
+// are restarted instead. Its handler is installed after the initializer, so
+// this runs with the first input.
+void restartReadsAfterTheTimer() {
+    static bool done = false;
+    struct sigaction action {};
+    if (!done && sigaction(SIGALRM, nullptr, &action) == 0) {
+        action.sa_flags |= SA_RESTART;
+        sigaction(SIGALRM, &action, nullptr);
+    }
+    done = true;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size == 0) {
-        return 0;
+    restartReadsAfterTheTimer();
+    const Script script = plorn_script::decode(data, size);
+    std::vector<std::string> calls;
+    for (const Call &c : script.calls) {
+        calls.push_back(plorn_script::hostCall(c));
     }
-    const size_t operations = 1 + data[0] % 8;
-    size_t at = 1;
-    struct {
-        int operation, prompt, parameter;
-    } plan[8];
-    size_t planned = 0;
-    while (planned < operations && at + 2 <= size) {
-        plan[planned].operation = data[at] % 8;
-        plan[planned].prompt = data[at] / 8 % 3;
-        plan[planned].parameter = static_cast<signed char>(data[at + 1]);
-        ++planned;
-        at += 2;
+    // The model's run, the sorts and comparators left out.
+    std::vector<plorn_model::Write> writes;
+    for (size_t i = 0; i < script.chunks.size(); ++i) {
+        plorn_model::Write w;
+        w.gate = i == 0 ? plorn_model::Write::WithPrevious
+                        : plorn_model::Write::AfterWait;
+        w.text = script.chunks[i];
+        writes.push_back(w);
     }
-    const uint8_t *typed = data + at;
-    const size_t typedSize = size - at;
-    if (!feedStandardInput(typed, typedSize)) {
-        return 0;
+    std::vector<std::string> readingCalls;
+    for (const std::string &call : calls) {
+        if (!call.empty()) {
+            readingCalls.push_back(call);
+        }
     }
+    const plorn_model::Outcome expected =
+        plorn_model::runCalls(plorn_model::Runtime::Glibc,
+                              script.terminal ? plorn_model::Channel::Terminal
+                                              : plorn_model::Channel::Pipe,
+                              writes, readingCalls);
+    if (expected.tooLong) {
+        return -1; // more prompts than a run should print
+    }
+    for (const std::string &line : expected.report) {
+        if (line.rfind("@ getArrayOfInts -> ", 0) == 0 &&
+            std::atoi(line.c_str() + 20) > kMostItems) {
+            return -1;
+        }
+    }
+
+    // Standard input on this run's channel.
+    int writeEnd = -1;
+    std::function<bool()> drained;
+    if (script.terminal) {
+        tcflush(terminalSlave, TCIOFLUSH);
+        dup2(terminalSlave, 0);
+        writeEnd = terminalMaster;
+        drained = [] { return pending(0) == 0; };
+    } else {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            abort();
+        }
+        dup2(fds[0], 0);
+        close(fds[0]);
+        writeEnd = fds[1];
+        drained = [writeEnd] { return pending(writeEnd) == 0; };
+    }
+    resetStream(script.terminal);
     (void)takeOutput();
-    Input input(typed, typedSize);
-    for (size_t i = 0; i < planned; ++i) {
-        run(plan[i].operation, kPrompts[plan[i].prompt], plan[i].parameter,
-            input);
+
+    std::vector<std::string> model, library;
+    {
+        Writer writer(script, writeEnd, drained);
+        size_t reading = 0;
+        for (size_t i = 0; i < script.calls.size(); ++i) {
+            const Call &c = script.calls[i];
+            if (calls[i].empty()) {
+                checkSortOrCompare(c, script, calls, i, model, library);
+                continue;
+            }
+            const std::string &want = expected.report[reading];
+            int items = 0;
+            if (c.op == plorn_script::GetArrayOfInts) {
+                items = std::atoi(want.c_str() + want.find("-> ") + 3);
+                items = std::min(items, c.parameter);
+            } else if (c.op == plorn_script::GetStringV2) {
+                // What it reads comes from the input or was pushed back.
+                size_t pushes = static_cast<size_t>(
+                    std::count_if(script.calls.begin(), script.calls.end(),
+                                  [](const Call &k) {
+                                      return k.op == plorn_script::HostUngetc;
+                                  }));
+                items = static_cast<int>(std::min<size_t>(
+                    script.input().size() + pushes + 1,
+                    c.parameter < 1 ? 0 : static_cast<size_t>(c.parameter)));
+            }
+            library.push_back(runCall(c, c.parameter, items));
+            model.push_back(want);
+            if (library.back() != want) {
+                differs(script, calls, i, model, library, "the result");
+            }
+            size_t from = reading == 0 ? 0 : expected.outputAfter[reading - 1];
+            std::string printed = takeOutput();
+            std::string meant = expected.output.substr(
+                from, expected.outputAfter[reading] - from);
+            if (printed != meant) {
+                library.back() += "  printed \"" + shown(printed) + "\"";
+                model.back() += "  printed \"" + shown(meant) + "\"";
+                differs(script, calls, i, model, library, "the output");
+            }
+            ++reading;
+        }
     }
     return 0;
 }

@@ -8,12 +8,18 @@
  * discards before and after it reads, and what it leaves pending for the next
  * read, of this library or of the host. Discarding drops what standard input
  * has buffered (the rest of the line on a terminal or console, possibly
- * several lines on a pipe) and never waits.
+ * several lines on a pipe) and never waits, except for the one byte after
+ * a CR that ended a read (its LF is dropped with it).
  *
  * Prompts are written verbatim, with no newline added; a null prompt prints
  * nothing. The library never flushes standard output. Nothing is validated
  * or reported: input that does not convert is neither signalled nor
- * consumed. A CR LF in input reads as one newline on every platform.
+ * consumed. A CR LF in input reads as one newline on every platform, also
+ * when its LF comes in a later read; after such a CR the library takes one
+ * byte from the device and no more. A byte other than LF taken so is kept
+ * pending on Windows even through a discard, on Linux only until the next
+ * discard; with musl a CR LF split between two reads is not joined (man 3
+ * libplorn, "Line ends").
  *
  * The manual has the whole story, with examples: `man 3 libplorn` for the
  * overview (pending input, line ends, threads, the C runtime a Windows host

@@ -13,6 +13,9 @@
 #if !defined(_WIN32) && !defined(PLORN_HAVE_FPURGE)
 #include <stdio_ext.h>
 #endif
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 static_assert(sizeof(int) == 4 && sizeof(float) == 4,
               "hosts declare the exports with 32-bit int and float");
@@ -21,25 +24,93 @@ static_assert(PLORN_WORD_CAPACITY == 256,
 
 namespace {
 
+#if !defined(_WIN32) && defined(__GLIBC__)
+// glibc's stream keeps what a host pushed back in a backup area; the flag
+// that says so is not in its public header (its value is part of the ABI).
+#ifndef _IO_IN_BACKUP
+#define _IO_IN_BACKUP 0x100
+#endif
+
+// What stdin's current buffer load still holds, not counting what was
+// pushed back: the bytes that came from the device in its last read.
+// (glibc's FILE fields are public, as its getc macros use them.)
+size_t loadLeft(FILE *in) {
+    if ((in->_flags & _IO_IN_BACKUP) != 0) {
+        return static_cast<size_t>(in->_IO_save_end - in->_IO_save_base);
+    }
+    return static_cast<size_t>(in->_IO_read_end - in->_IO_read_ptr);
+}
+
+// Whether the last byte of stdin's load, not yet read, is a CR: the end of
+// a read whose LF, if any, has not arrived.
+bool loadEndsInCarriageReturn(FILE *in) {
+    const char *end =
+        (in->_flags & _IO_IN_BACKUP) != 0 ? in->_IO_save_end : in->_IO_read_end;
+    return loadLeft(in) > 0 && end[-1] == '\r';
+}
+
+// The character after a CR: from the stream while it holds one, else one
+// byte, and never more, straight from the device, as text mode reads one
+// byte past a CR that ends a read. End of input met there stays in force,
+// as the stream's own reads keep it. The stream's lock is held.
+int characterAfterCarriageReturn(FILE *in) {
+    const size_t pushedBack =
+        (in->_flags & _IO_IN_BACKUP) != 0
+            ? static_cast<size_t>(in->_IO_read_end - in->_IO_read_ptr)
+            : 0;
+    if (pushedBack + loadLeft(in) > 0) {
+        return getc_unlocked(in);
+    }
+    // (The stream cannot be at end of input here: glibc sets that only on
+    // an empty buffer, and a push-back clears it.) A read that fails, an
+    // interrupted one too, is an error, as the stream's own reads take it.
+    unsigned char byte = 0;
+    const ssize_t got = read(fileno(in), &byte, 1);
+    if (got == 1) {
+        return byte;
+    }
+    in->_flags |= got == 0 ? _IO_EOF_SEEN : _IO_ERR_SEEN;
+    return EOF;
+}
+#define PLORN_CR_FROM_DEVICE 1
+#endif
+
 // Drops what stdin has buffered and not yet delivered, without reading from
-// the device and without waiting. msvcrt.dll empties an input stream's buffer
-// when it is flushed; glibc and musl do not (there fflush(stdin) is a no-op on
-// a terminal or pipe and seeks back on a file), but both offer __fpurge; the
+// the device. msvcrt.dll empties an input stream's buffer when it is
+// flushed; glibc and musl do not (there fflush(stdin) is a no-op on a
+// terminal or pipe and seeks back on a file), but both offer __fpurge; the
 // BSDs and macOS have fpurge (the build says so when the C library has no
 // __fpurge).
 // Neither takes a lock of its own, so the stream's lock is held around it:
 // like every stream operation of the C runtime (msvcrt's fflush locks), the
 // discard is then atomic for a host that uses stdin on another thread, and
 // never frees the push-back buffer of an ungetc while that ungetc runs.
+//
+// One exception to not reading: when what is dropped ends in a CR that
+// ended a read, the LF of that CR LF may still be in the device. Text mode
+// has read one byte past such a CR when it filled its buffer (waiting for
+// it), and drops the pair together; so here the one byte after the CR is
+// read too: an LF goes with the CR, anything else stays pending.
 void discardPendingInput() {
 #if defined(_WIN32)
     fflush(stdin);
 #else
     flockfile(stdin);
+#if defined(PLORN_CR_FROM_DEVICE)
+    const bool carriageReturnLast = loadEndsInCarriageReturn(stdin);
+#endif
 #if defined(PLORN_HAVE_FPURGE)
     fpurge(stdin);
 #else
     __fpurge(stdin);
+#endif
+#if defined(PLORN_CR_FROM_DEVICE)
+    if (carriageReturnLast) {
+        int next = characterAfterCarriageReturn(stdin);
+        if (next != '\n' && next != EOF) {
+            ungetc(next, stdin);
+        }
+    }
 #endif
     funlockfile(stdin);
 #endif
@@ -51,17 +122,29 @@ void discardPendingInput() {
 // runtimes read a CR LF file byte for byte. The look-ahead takes one more
 // character only after a CR, where text mode looks ahead too, and gives back
 // anything but LF with the stream's own push-back, so what stays pending is
-// unchanged. (Pushing back EOF fails and leaves the stream as it is.)
+// unchanged. After a CR that ends what the stream holds, the look-ahead takes
+// one byte from the device and no more, as text mode does, so that a discard
+// that follows drops no line that came after it. (Pushing back EOF fails and
+// leaves the stream as it is.)
 int readCharacter() {
+#if defined(_WIN32)
     int c = getchar();
-#if !defined(_WIN32)
+#else
+    flockfile(stdin);
+    int c = getc_unlocked(stdin);
     if (c == '\r') {
-        int next = getchar();
+#if defined(PLORN_CR_FROM_DEVICE)
+        int next = characterAfterCarriageReturn(stdin);
+#else
+        int next = getc_unlocked(stdin);
+#endif
         if (next == '\n') {
-            return next;
+            c = next;
+        } else {
+            ungetc(next, stdin);
         }
-        ungetc(next, stdin);
     }
+    funlockfile(stdin);
 #endif
     return c;
 }

@@ -35,8 +35,8 @@ bool known(const std::string &runner) {
 
 // The host's own reads see the bytes the stream holds: under glibc or musl a
 // CR LF line's CR too, under msvcrt's text mode a single newline.
-std::string hostSees(std::string results) {
-    if (programRuntime() == "msvcrt") {
+std::string hostSees(std::string results, const std::string &runtime) {
+    if (runtime == "msvcrt") {
         return results;
     }
     std::string converted;
@@ -54,9 +54,9 @@ std::string hostSees(std::string results) {
     return converted;
 }
 
-// The case typed with CR LF line ends: the library's results are those of
-// the LF case.
-Case withCrLf(Case c) {
+} // namespace
+
+Case withCrLf(Case c, const std::string &runtime) {
     for (Step &step : c.steps) {
         if (step.kind != Step::Type) {
             continue;
@@ -67,9 +67,11 @@ Case withCrLf(Case c) {
         }
         step.text = text;
     }
-    c.results = hostSees(c.results);
+    c.results = hostSees(c.results, runtime);
     return c;
 }
+
+namespace {
 
 class CaseTest : public testing::Test {
   public:
@@ -142,9 +144,9 @@ std::vector<PlannedTest> planCaseTests(const std::string &casesDirectory) {
                         .first;
         }
         for (const Case &c : table->second) {
-            planned.push_back({row.prefix + "/" + row.suite,
-                               row.test + "/" + c.name,
-                               row.crLf ? withCrLf(c) : c, found->second});
+            planned.push_back(
+                {row.prefix + "/" + row.suite, row.test + "/" + c.name,
+                 row.crLf ? withCrLf(c, programRuntime()) : c, found->second});
         }
     }
     return planned;

@@ -37,6 +37,11 @@ std::vector<std::string> hostCommand(const Host &host, Channel channel,
 // what it showed), its report and its exit status.
 void converseWithHost(const Host &host, Channel channel, const Case &c);
 
+// The case typed with CR LF line ends (the crlf form of a matrix row): the
+// library's results are those of the LF case, and the host's own reads see
+// what the stream of `runtime` holds.
+Case withCrLf(Case c, const std::string &runtime);
+
 using CaseRunner = std::function<void(const Case &)>;
 
 // Makes the rows of SUITE.TEST runnable here; true, for use as a static

@@ -12,6 +12,8 @@
  *   sortIntArrayInc:N,N,...  sortIntArrayDec:N,N,...
  *   compIntInc:A,B  compIntDec:A,B  compare4inc:A,B  compare4dec:A,B
  *   hostLine   the host reads one line of what stdin holds, with getchar
+ *   hostChar   the host reads one character with getchar (reports it as int)
+ *   hostUngetc:C  the host pushes the byte C (a number) back with ungetc
  *   hostRest   the host reads what stdin holds up to end of input
  *   rawRest    the host reads file descriptor 0 directly up to end of input,
  *              so that anything a stream buffered earlier is missed
@@ -437,6 +439,21 @@ static void callCompare4dec(const Exports *e, const char *arg,
     compareStrings(e->compare4dec, arg);
 }
 
+static void callHostChar(const Exports *e, const char *arg,
+                         const char *prompt) {
+    (void)e;
+    (void)arg;
+    (void)prompt;
+    fprintf(stderr, " %d", getchar());
+}
+
+static void callHostUngetc(const Exports *e, const char *arg,
+                           const char *prompt) {
+    (void)e;
+    (void)prompt;
+    fprintf(stderr, " %d", ungetc(atoi(arg) & 0xff, stdin));
+}
+
 static void callHostLine(const Exports *e, const char *arg,
                          const char *prompt) {
     (void)e;
@@ -487,6 +504,8 @@ static const struct {
     {"sortStringArrayDec", callSortStringArrayDec},
     {"sortStringArrayInc", callSortStringArrayInc},
     {"hostLine", callHostLine},
+    {"hostChar", callHostChar},
+    {"hostUngetc", callHostUngetc},
     {"hostRest", callHostRest},
     {"rawRest", callRawRest},
 };

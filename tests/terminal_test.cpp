@@ -5,6 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
 namespace plorn_test {
 namespace {
 
@@ -28,6 +38,62 @@ TEST(PromptsOnATerminal, ComeLateWhenInputIsAPipe) {
     EXPECT_EQ(t.failure, "");
     EXPECT_EQ(t.output, "@ getInt -> 5\n@ getInt -> 6\na? b? ");
     EXPECT_EQ(t.exitCode, 0);
+}
+
+// A CR that reaches the program at the end of a line (typed as Ctrl-V
+// Enter; here a terminal that leaves CR as it is) and then Ctrl-D: the line
+// is delivered, and the look-ahead after the CR waits for one more byte.
+// Ctrl-D once more ends the wait with the CR kept, and end of input stays in
+// force from then on, as end of input typed at a terminal does: the line
+// typed after it is not read.
+TEST(CarriageReturnOnATerminal, EndOfInputMetByTheLookAheadStaysInForce) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios mode{};
+    tcgetattr(slave, &mode);
+    mode.c_lflag = ICANON;
+    mode.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON);
+    mode.c_oflag &= ~OPOST;
+    tcsetattr(slave, TCSANOW, &mode);
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        ioctl(slave, TIOCSCTTY, 0);
+        dup2(slave, 0);
+        dup2(errors[1], 1);
+        dup2(errors[1], 2);
+        close(master);
+        close(errors[0]);
+        execl(PLORN_HOST_PATH, PLORN_HOST_PATH, PLORN_MODULE_PATH,
+              "getStringV2:10", "getStringV2:10", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(slave);
+    close(errors[1]);
+    auto typeThenWait = [master](const char *text) {
+        ASSERT_GT(write(master, text, strlen(text)), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    typeThenWait("ab\r\x04"); // the line, without its end
+    typeThenWait("\x04");     // what the look-ahead meets
+    typeThenWait("more\n");
+    close(master);
+    std::string report;
+    pollfd ready = {errors[0], POLLIN, 0};
+    char buffer[512];
+    ssize_t got;
+    while (poll(&ready, 1, 10000) > 0 &&
+           (got = read(errors[0], buffer, sizeof buffer)) > 0) {
+        report.append(buffer, static_cast<size_t>(got));
+    }
+    close(errors[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(plorn_calls::reportOf(report),
+              "@ getStringV2 -> \"ab\\x0d\"\n@ getStringV2 -> \"\"\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 #if defined(PLORN_CALCULATOR_PATH)

@@ -1,0 +1,259 @@
+// A generated conversation: bytes (a fuzz input, or pseudo-random bytes)
+// read as the channel, the host's calls with their arguments, and the input
+// cut into the pieces the writer sends one at a time, each once the program
+// has read all before it. The fuzz target (fuzz/reading_fuzzer.cpp) and
+// the Wine run of the Windows build (tests/model/differential.cpp) read the
+// same bytes the same way; fuzz/make_seeds.py writes seeds in this layout.
+//
+// Layout:
+//   byte 0          bit 0: a terminal (else a pipe); the calls, 1 + (b/2)%12
+//   per call        a selector: the operation, s % 13, and its prompt,
+//                   s / 13 % 3 (none, empty, or one of conversion directives)
+//                   then its arguments:
+//     getStringV2, getArrayOfInts: a byte p: with bit 7 the next 4 bytes
+//                   (little-endian) are the size or max, any int; else
+//                   (p & 127) - 8
+//     hostUngetc    the byte pushed back
+//     sortInts      a byte: the count, b % 17, descending if b >= 128; then
+//                   4 bytes per value
+//     sortStrings   a byte: the count, b % 9, descending if b >= 128; a byte:
+//                   the width, 1 + b % 16; then count * width bytes, each
+//                   row's last byte made its NUL
+//     compare       a byte: compIntInc, compIntDec, compare4inc, compare4dec
+//                   by b % 4; then two ints (8 bytes) or two strings (a
+//                   length byte, b % 16, and its bytes, each)
+//   a byte k        k % 8 cuts, 2 bytes each (an offset into the input)
+//   the rest        the input; on a terminal, bytes the line discipline
+//                   would act on are replaced, and it is cut at 3000 bytes
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace plorn_script {
+
+enum Op {
+    GetInt,
+    GetFloat,
+    GetChar,
+    GetStringV1,
+    GetStringV2,
+    GetArrayOfInts,
+    GetExpressionV1,
+    GetExpressionV2,
+    HostChar,
+    HostUngetc,
+    SortInts,
+    SortStrings,
+    Compare,
+    kOps
+};
+
+// The three prompts: none, empty, and one full of conversion directives,
+// which must be printed as they are.
+inline const char *promptOf(int choice) {
+    static const char *const prompts[] = {nullptr, "", "%s%n%d%%x? "};
+    return prompts[choice];
+}
+
+struct Call {
+    Op op = GetInt;
+    int prompt = 0;    // promptOf(prompt)
+    int parameter = 0; // size, max, the byte pushed back, compare's kind
+    bool descending = false;
+    int width = 0;                 // sortStrings
+    std::vector<int> ints;         // sortInts, compare
+    std::vector<std::string> rows; // sortStrings (each width bytes), compare
+};
+
+struct Script {
+    bool terminal = false;
+    std::vector<Call> calls;
+    std::vector<std::string> chunks; // the input, piece by piece
+    std::string input() const {
+        std::string all;
+        for (const std::string &c : chunks) {
+            all += c;
+        }
+        return all;
+    }
+};
+
+class Reader {
+  public:
+    Reader(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+    uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+    int32_t int32() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) {
+            v |= static_cast<uint32_t>(byte()) << (8 * i);
+        }
+        return static_cast<int32_t>(v);
+    }
+    std::string bytes(size_t n) {
+        std::string s;
+        while (n-- > 0) {
+            s += static_cast<char>(byte());
+        }
+        return s;
+    }
+    std::string rest() {
+        std::string s(reinterpret_cast<const char *>(data_) + at_,
+                      size_ - std::min(at_, size_));
+        at_ = size_;
+        return s;
+    }
+
+  private:
+    const uint8_t *data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+inline int sizeArgument(Reader &r) {
+    uint8_t p = r.byte();
+    return (p & 0x80) != 0 ? r.int32() : (p & 0x7f) - 8;
+}
+
+// Bytes a terminal's line discipline acts on, as the fuzz target sets it
+// (canonical, no signals, no extensions, no flow control, no CR mapping):
+// end of file, erase, kill, and NUL (an end of line left unset).
+inline char forTerminal(char c) {
+    switch (c) {
+    case '\0':
+        return '0';
+    case '\x04':
+        return 'D';
+    case '\x7f':
+        return '?';
+    case '\x15':
+        return 'U';
+    default:
+        return c;
+    }
+}
+
+inline Script decode(const uint8_t *data, size_t size) {
+    Reader r(data, size);
+    Script s;
+    uint8_t head = r.byte();
+    s.terminal = (head & 1) != 0;
+    size_t calls = 1 + (head >> 1) % 12;
+    for (size_t i = 0; i < calls; ++i) {
+        uint8_t selector = r.byte();
+        Call c;
+        c.op = static_cast<Op>(selector % kOps);
+        c.prompt = selector / kOps % 3;
+        switch (c.op) {
+        case GetStringV2:
+        case GetArrayOfInts:
+            c.parameter = sizeArgument(r);
+            break;
+        case HostUngetc:
+            c.parameter = r.byte();
+            break;
+        case SortInts: {
+            uint8_t b = r.byte();
+            c.descending = b >= 128;
+            for (int n = b % 17; n > 0; --n) {
+                c.ints.push_back(r.int32());
+            }
+            break;
+        }
+        case SortStrings: {
+            uint8_t b = r.byte();
+            c.descending = b >= 128;
+            c.width = 1 + r.byte() % 16;
+            for (int n = b % 9; n > 0; --n) {
+                std::string row = r.bytes(static_cast<size_t>(c.width));
+                row.back() = '\0';
+                c.rows.push_back(row);
+            }
+            break;
+        }
+        case Compare:
+            c.parameter = r.byte() % 4;
+            if (c.parameter < 2) {
+                c.ints.push_back(r.int32());
+                c.ints.push_back(r.int32());
+            } else {
+                for (int k = 0; k < 2; ++k) {
+                    c.rows.push_back(r.bytes(r.byte() % 16));
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        s.calls.push_back(c);
+    }
+    std::vector<size_t> cuts;
+    for (int k = r.byte() % 8; k > 0; --k) {
+        uint8_t lo = r.byte();
+        cuts.push_back(lo | static_cast<size_t>(r.byte()) << 8);
+    }
+    std::string text = r.rest();
+    if (s.terminal) {
+        if (text.size() > 3000) {
+            text.resize(3000);
+        }
+        for (char &ch : text) {
+            ch = forTerminal(ch);
+        }
+    }
+    for (size_t &cut : cuts) {
+        cut %= text.size() + 1;
+    }
+    cuts.push_back(0);
+    cuts.push_back(text.size());
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        s.chunks.push_back(text.substr(cuts[i], cuts[i + 1] - cuts[i]));
+    }
+    return s;
+}
+
+// The reading calls and the host's own reads as tests/plorn_host.c names
+// them, for the model and for the host. A host allocates what it is
+// given, so `forHost` keeps sizes and max within 1 << 16. The sorts and
+// comparators are checked apart (against std::sort), and named nothing.
+inline std::string hostCall(const Call &c, bool forHost = false) {
+    const char *prompt = promptOf(c.prompt);
+    auto withPrompt = [prompt](std::string call) {
+        return prompt == nullptr ? call : call + ":" + prompt;
+    };
+    int parameter = c.parameter;
+    if (forHost && parameter > (1 << 16)) {
+        parameter = 1 << 16;
+    }
+    switch (c.op) {
+    case GetInt:
+        return withPrompt("getInt");
+    case GetFloat:
+        return withPrompt("getFloat");
+    case GetChar:
+        return withPrompt("getChar");
+    case GetStringV1:
+        return withPrompt("getStringV1");
+    case GetStringV2:
+        return withPrompt("getStringV2:" + std::to_string(parameter));
+    case GetArrayOfInts:
+        return "getArrayOfInts:" + std::to_string(parameter);
+    case GetExpressionV1:
+        return "getExpressionV1";
+    case GetExpressionV2:
+        return "getExpressionV2";
+    case HostChar:
+        return "hostChar";
+    case HostUngetc:
+        return "hostUngetc:" + std::to_string(c.parameter);
+    default:
+        return {};
+    }
+}
+
+} // namespace plorn_script
