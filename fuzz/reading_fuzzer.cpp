@@ -442,14 +442,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         calls.push_back(plorn_script::hostCall(c));
     }
     // The model's run, the sorts and comparators left out.
-    std::vector<plorn_model::Write> writes;
-    for (size_t i = 0; i < script.chunks.size(); ++i) {
-        plorn_model::Write w;
-        w.gate = i == 0 ? plorn_model::Write::WithPrevious
-                        : plorn_model::Write::AfterWait;
-        w.text = script.chunks[i];
-        writes.push_back(w);
-    }
+    const std::vector<plorn_model::Write> writes =
+        plorn_script::writesOf(script);
     std::vector<std::string> readingCalls;
     for (const std::string &call : calls) {
         if (!call.empty()) {

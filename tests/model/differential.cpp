@@ -224,14 +224,8 @@ std::string check(const std::string &bytes) {
             calls.push_back(call);
         }
     }
-    std::vector<plorn_model::Write> writes;
-    for (size_t i = 0; i < script.chunks.size(); ++i) {
-        plorn_model::Write w;
-        w.gate = i == 0 ? plorn_model::Write::WithPrevious
-                        : plorn_model::Write::AfterWait;
-        w.text = script.chunks[i];
-        writes.push_back(w);
-    }
+    const std::vector<plorn_model::Write> writes =
+        plorn_script::writesOf(script);
     const plorn_model::Outcome model =
         plorn_model::runCalls(plorn_model::Runtime::Msvcrt,
                               plorn_model::Channel::Pipe, writes, calls);

@@ -27,6 +27,8 @@
 //                   would act on are replaced, and it is cut at 3000 bytes
 #pragma once
 
+#include "reading_model.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -254,6 +256,20 @@ inline std::string hostCall(const Call &c, bool forHost = false) {
     default:
         return {};
     }
+}
+
+// The model's writes of a script: its pieces, each after the library has
+// waited for more (the first with the program's start).
+inline std::vector<plorn_model::Write> writesOf(const Script &script) {
+    std::vector<plorn_model::Write> writes;
+    for (size_t i = 0; i < script.chunks.size(); ++i) {
+        plorn_model::Write w;
+        w.gate = i == 0 ? plorn_model::Write::WithPrevious
+                        : plorn_model::Write::AfterWait;
+        w.text = script.chunks[i];
+        writes.push_back(w);
+    }
+    return writes;
 }
 
 } // namespace plorn_script
