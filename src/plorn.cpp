@@ -127,12 +127,12 @@ void discardPendingInput() {
 // that follows drops no line that came after it. (Pushing back EOF fails and
 // leaves the stream as it is.)
 int readCharacter() {
-#if defined(_WIN32)
     int c = getchar();
-#else
-    flockfile(stdin);
-    int c = getc_unlocked(stdin);
+#if !defined(_WIN32)
+    // Only the look-ahead holds the stream's lock of its own, for the fields
+    // it reads: an ordinary character costs what getchar costs.
     if (c == '\r') {
+        flockfile(stdin);
 #if defined(PLORN_CR_FROM_DEVICE)
         int next = characterAfterCarriageReturn(stdin);
 #else
@@ -143,8 +143,8 @@ int readCharacter() {
         } else {
             ungetc(next, stdin);
         }
+        funlockfile(stdin);
     }
-    funlockfile(stdin);
 #endif
     return c;
 }
