@@ -11,8 +11,8 @@ extreme values, end of input, the encodings, the containers, the lookup.)
 
 import ctypes
 import ctypes.util
-import importlib.util
 import os
+import runpy
 import subprocess
 import sys
 import tempfile
@@ -73,12 +73,10 @@ def run_python(code, typed=b"", args=(), env=None):
 class Exports(unittest.TestCase):
     def test_every_export_resolves_with_its_prototype(self):
         # The exports as src/libplorn.def lists them (tests/exports.py).
-        spec = importlib.util.spec_from_file_location(
-            "exports", os.path.join(HERE, "..", "..", "tests", "exports.py")
+        exports = runpy.run_path(
+            os.path.join(HERE, "..", "..", "tests", "exports.py")
         )
-        exports = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(exports)
-        listed = sorted(export["name"] for export in exports.exports())
+        listed = sorted(export["name"] for export in exports["exports"]())
         self.assertEqual(sorted(plorn.EXPORTS), listed)
         for name in plorn.EXPORTS:
             function = getattr(plorn.raw, name)
