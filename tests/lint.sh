@@ -77,7 +77,7 @@ list=$(mktemp)
 out=$(mktemp)
 trap 'rm -f "$list" "$out"' EXIT
 if [ "$#" -eq 0 ]; then
-    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$root" ]; then
         git ls-files >"$list"
     else
         # A tree without git, such as the unpacked source tarball: every

@@ -9,6 +9,10 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 tar -xzf "$tarball" -C "$work"
+# Git looks no further up than the folder of the unpacked tree, though the
+# build tree that holds it may be inside a repository.
+GIT_CEILING_DIRECTORIES=$(cd "$work" && pwd)
+export GIT_CEILING_DIRECTORIES
 cd "$work"/libplorn-*/
 if [ -e .git ] || git rev-parse --git-dir >/dev/null 2>&1; then
     echo "from_tarball: $(pwd) is inside a git repository" >&2
