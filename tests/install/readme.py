@@ -20,7 +20,7 @@ import time
 from pathlib import Path
 
 DOCUMENTS = ["README.md", "docs/linux.md"]
-EXAMPLES = ["install-linux", "build-against-linux"]
+EXAMPLES = ["install-linux", "find-package-linux", "build-against-linux"]
 # What the README says the calculator is typed, and what it then prints.
 TYPED = ["+ 1/4 2/4\n", "q\n", "3 5 -1 4\n"]
 PRINTED = ["3/4", "Sorted: -1 4 5"]
