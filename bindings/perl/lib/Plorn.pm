@@ -224,6 +224,7 @@ sub _sort_strings {
     _c_array( $rows, 'rows' );
     $width = _c_int( $width, 'width' );
     croak "width must be at least 1, not $width" if $width < 1;
+    croak 'the table would be larger than a C int can count' if @$rows * $width > INT_MAX;
     my $table = join '', map {
         my $bytes = _c_string( $rows->[$_], "rows->[$_]" );
         croak "rows->[$_] has " . length($bytes) . " bytes, more than width $width holds with its NUL"

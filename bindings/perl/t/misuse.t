@@ -72,6 +72,7 @@ my @cases = (
     [ 'negative width',             sub { sort_string_array_dec( ['a'], -4 ) },           qr/width must be at least 1/, '' ],
     [ 'width wrapping to 4',        sub { sort_string_array_inc( ['abcdefgh'], 2**32 + 4 ) }, qr/width 4294967300 is outside/, '' ],
     [ 'no width',                   sub { sort_string_array_inc( ['a'] ) },               qr/takes an array reference and a width/, '' ],
+    [ 'a table beyond a C int',     sub { sort_string_array_inc( [ 'a', 'b' ], 2**30 + 1 ) }, qr/larger than a C int can count/, '' ],
     [ 'undef rows',                 sub { sort_string_array_inc( undef, 4 ) },            qr/rows must be an array reference/, '' ],
 );
 

@@ -201,9 +201,12 @@ module Plorn
     bytes.force_encoding(ENCODING)
   end
 
-  def zeroed(size)
+  # A buffer of size bytes from C's heap (where a sanitizer sees its
+  # bounds, as it does not for the bytes of a short Ruby String), holding
+  # bytes and then zeros, freed by the garbage collector.
+  def zeroed(size, bytes = "".b)
     buffer = Fiddle::Pointer.malloc(size, Fiddle::RUBY_FREE)
-    buffer[0, size] = "\0" * size
+    buffer[0, size] = bytes.ljust(size, "\0")
     buffer
   end
 
@@ -213,8 +216,8 @@ module Plorn
   end
 
   def compare_ints(function, a, b)
-    pair = [c_int(a, "a"), c_int(b, "b")].pack("l2")
-    Raw.public_send(function, pair, Fiddle::Pointer[pair] + 4)
+    pair = zeroed(8, [c_int(a, "a"), c_int(b, "b")].pack("l2"))
+    Raw.public_send(function, pair, pair + 4)
   end
 
   def c_array(values, what)
@@ -226,15 +229,16 @@ module Plorn
 
   def sort_ints(function, values)
     c_array(values, "values").each_with_index { |value, i| c_int(value, "values[#{i}]") }
-    packed = values.pack("l*")
-    Raw.public_send(function, packed, values.size)
-    values.replace(packed.unpack("l*"))
+    copy = zeroed([values.size, 1].max * 4, values.pack("l*"))
+    Raw.public_send(function, copy, values.size)
+    values.replace(copy[0, values.size * 4].unpack("l*"))
   end
 
   def sort_strings(function, rows, width)
     c_array(rows, "rows")
     width = c_int(width, "width")
     raise ArgumentError, "width must be at least 1, not #{width}" if width < 1
+    raise RangeError, "the table would be larger than a C int can count" if rows.size * width > INT_MAX
 
     binary = rows.map.with_index do |row, i|
       bytes = c_string(row, "rows[#{i}]")
@@ -242,8 +246,9 @@ module Plorn
 
       bytes.ljust(width, "\0")
     end
-    table = binary.join
+    table = zeroed([rows.size * width, 1].max, binary.join)
     Raw.public_send(function, table, rows.size, width)
+    table = table[0, rows.size * width]
     encoding = rows.all? { |row| row.encoding == Encoding::BINARY } ? Encoding::BINARY : ENCODING
     rows.replace(Array.new(rows.size) { |i| table.byteslice(i * width, width).unpack1("Z*").force_encoding(encoding) })
   end

@@ -72,6 +72,7 @@ class TestMisuse < Minitest::Test
     ["width wrapping to 4", -> { Plorn.sort_string_array_inc(["abcdefgh"], 2**32 + 4) }, RangeError, ""],
     ["String width", -> { Plorn.sort_string_array_inc(["a"], "4") }, TypeError, ""],
     ["nil rows", -> { Plorn.sort_string_array_inc(nil, 4) }, TypeError, ""],
+    ["a table beyond a C int", -> { Plorn.sort_string_array_inc(%w[a b], 2**30 + 1) }, RangeError, ""],
   ].freeze
 
   def test_each_case_raises_before_the_library_is_called

@@ -1,6 +1,7 @@
 # frozen_string_literal: true
 
 require "fiddle"
+require "rbconfig"
 
 module Plorn
   # Every export of libplorn under its C name, with the C prototypes of
