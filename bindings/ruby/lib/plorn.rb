@@ -201,12 +201,17 @@ module Plorn
     bytes.force_encoding(ENCODING)
   end
 
-  # A buffer of size bytes from C's heap (where a sanitizer sees its
+  # A buffer of size bytes from C's calloc (where a sanitizer sees its
   # bounds, as it does not for the bytes of a short Ruby String), holding
   # bytes and then zeros, freed by the garbage collector.
-  def zeroed(size, bytes = "".b)
-    buffer = Fiddle::Pointer.malloc(size, Fiddle::RUBY_FREE)
-    buffer[0, size] = bytes.ljust(size, "\0")
+  def zeroed(size, bytes = nil)
+    @calloc ||= Fiddle::Function.new(c_runtime["calloc"], [Fiddle::TYPE_SIZE_T, Fiddle::TYPE_SIZE_T], Fiddle::TYPE_VOIDP)
+    @free ||= Fiddle::Function.new(c_runtime["free"], [Fiddle::TYPE_VOIDP], Fiddle::TYPE_VOID)
+    address = @calloc.call(size, 1)
+    raise NoMemoryError, "no memory for #{size} bytes" if address.null?
+
+    buffer = Fiddle::Pointer.new(address.to_i, size, @free)
+    buffer[0, bytes.bytesize] = bytes if bytes && !bytes.empty?
     buffer
   end
 
