@@ -28,7 +28,7 @@ local plorn = {
 
 -- These may be declared already, by the host or by another module.
 pcall(ffi.cdef, "int fflush(void *stream);")
-pcall(ffi.cdef, "void *malloc(size_t size);")
+pcall(ffi.cdef, "void *calloc(size_t count, size_t size);")
 pcall(ffi.cdef, "void free(void *memory);")
 
 -- Flushes the C runtime's output streams (fflush(NULL)), where the
@@ -88,17 +88,15 @@ local function c_prompt(prompt, name)
   return c_string(prompt, 1, name)
 end
 
--- A zeroed buffer of count items of kind from C's heap, freed by the
--- garbage collector. The buffers handed to the library come from malloc
+-- A zeroed buffer of count items of kind from C's calloc, freed by the
+-- garbage collector. The buffers handed to the library come from C's heap
 -- rather than from LuaJIT's own allocator so that a sanitizer sees their
 -- bounds.
 local function heap(kind, count)
-  local size = ffi.sizeof(kind) * count
-  local memory = ffi.C.malloc(size)
+  local memory = ffi.C.calloc(count, ffi.sizeof(kind))
   if memory == nil then
-    error(string.format("no memory for %d bytes", size), 2)
+    error(string.format("no memory for %d items of %s", count, kind), 2)
   end
-  ffi.fill(memory, size)
   return ffi.gc(ffi.cast(kind .. " *", memory), ffi.C.free)
 end
 
