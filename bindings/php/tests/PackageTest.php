@@ -1,10 +1,10 @@
 <?php
 
-// The package as a user gets it: a new project whose composer.json takes
-// libplorn/plorn from this folder through a path repository, installed by
-// `composer install` offline (Packagist off, no network), then this
-// README's examples and the session host run in that project through its
-// vendor/autoload.php, not from this folder.
+// The package as a user gets it: a new project whose composer.json, the
+// README's, takes libplorn/plorn from this folder through a path
+// repository, installed by `composer install` offline (Packagist off, no
+// network), then this README's examples and the session host run in that
+// project through its vendor/autoload.php, not from this folder.
 //
 // Usage: PLORN_LIBRARY=/abs/path/to/libplorn.so php tests/PackageTest.php
 // (PLORN_PACKAGE_DIR: where to work, else a temporary folder)
@@ -39,13 +39,10 @@ test('composer installs the package offline and its README runs', function () us
     must('/', 'rm -rf ' . escapeshellarg($work));
     $project = "$work/project";
     mkdir($project, 0777, true);
-    file_put_contents("$project/composer.json", json_encode([
-        'repositories' => [
-            ['packagist.org' => false],
-            ['type' => 'path', 'url' => $here, 'options' => ['symlink' => false]],
-        ],
-        'require' => ['libplorn/plorn' => '^1.0'],
-    ], JSON_PRETTY_PRINT | JSON_UNESCAPED_SLASHES));
+    // The project's composer.json is the README's, pointed at this folder.
+    preg_match('/```json\n(.*?)```/s', file_get_contents("$here/README.md"), $readme);
+    truthy(str_contains($readme[1], '"path/to/bindings/php"'), "the README's composer.json");
+    file_put_contents("$project/composer.json", str_replace('path/to/bindings/php', $here, $readme[1]));
     $composer = 'env COMPOSER_HOME=' . escapeshellarg("$work/composer-home")
         . ' COMPOSER_DISABLE_NETWORK=1 COMPOSER_NO_INTERACTION=1 composer';
     must($project, "$composer install");

@@ -55,7 +55,8 @@ class TestPackage < Minitest::Test
     gem_file = File.join(source, "plorn-#{Plorn::VERSION}.gem")
     project = File.join(@work, "project")
     FileUtils.mkdir_p(project)
-    run_in(project, "gem", "install", "--local", "--no-document", "--install-dir", @gems, gem_file)
+    # As the README says, into the gem folder that GEM_HOME names.
+    run_in(project, "gem", "install", "--local", "--no-document", gem_file)
 
     where = run_in(project, RbConfig.ruby, "-e", 'require "plorn"; print $LOADED_FEATURES.grep(/plorn\.rb\z/).first')
     assert where.start_with?(@gems), "plorn came from #{where}, not from the installed gem"
