@@ -1,0 +1,6 @@
+# frozen_string_literal: true
+
+module Plorn
+  # The version of libplorn this gem binds (PLORN_VERSION in plorn.h).
+  VERSION = "1.0.0"
+end
