@@ -28,10 +28,12 @@ const Host kHost = {{PLORN_WINE_PATH, PLORN_HOST_PATH},
 // The console tables type with ISIG off. With ISIG on, as a shell leaves
 // it, the kernel takes Ctrl-Z as the suspend key (a shell stops the job;
 // this host, alone in its session, ignores the signal) and the Enter after
-// it ends an ordinary line. `stty` sets the flag before Wine starts. Each
-// key is typed once the screen shows what came before it, since the kernel
-// also drops the input Wine has not read yet when it takes a Ctrl-Z.
+// it ends an ordinary line; with ISIG on and no suspend key the Ctrl-Z goes
+// through. `stty` sets the terminal so before Wine starts. Each key is typed
+// once the screen shows what came before it, since the kernel also drops the
+// input Wine has not read yet when it takes a Ctrl-Z.
 struct Isig {
+    std::string name;
     std::string stty;
     std::vector<Step> then; // after "abc", then Ctrl-Z Enter
     std::string second;     // the report of the second getStringV2
@@ -65,15 +67,22 @@ INSTANTIATE_TEST_SUITE_P(
     Isig, OnConsoleScreen,
     testing::Values(
         // End of input, in force for the next read.
-        Isig{"-isig", {screen("s? abc^Z\nt?"), type("more\n")}, "\"\""},
+        Isig{"IsigOff",
+             "-isig",
+             {screen("s? abc^Z\nt?"), type("more\n")},
+             "\"\""},
         // The Ctrl-Z never arrives; the next line is read.
-        Isig{"isig",
+        Isig{"IsigOn",
+             "isig",
              {screen("s? abc\nt?"), type("more"), screen("s? abc\nt? more"),
               type("\n")},
-             "\"more\""}),
-    [](const testing::TestParamInfo<Isig> &info) {
-        return info.param.stty[0] == '-' ? "IsigOff" : "IsigOn";
-    });
+             "\"more\""},
+        // ISIG on with no suspend character: Ctrl-Z goes through.
+        Isig{"IsigOnNoSuspendKey",
+             "isig susp undef",
+             {screen("s? abc^Z\nt?"), type("more\n")},
+             "\"\""}),
+    [](const testing::TestParamInfo<Isig> &info) { return info.param.name; });
 
 } // namespace
 } // namespace plorn_test
