@@ -31,7 +31,8 @@
     check_manual.py html DIR
         follows every link of the HTML manual in DIR from index.html: each
         page and anchor linked to exists, every page is reached, and every
-        page links back to index.html.
+        page links back to index.html and has its own name as its title
+        (the copies of a page made for its other names too).
 
     check_manual.py screenshot DIR WORKDIR PAGE...
         Chromium, headless, renders each PAGE of DIR, and its screenshot
@@ -430,8 +431,18 @@ def check_html(directory):
     for name in sorted(set(parsed) - reached):
         problems.append(f"{name} is not reached from index.html")
     for name, page in sorted(parsed.items()):
-        if name != "index.html" and "index.html" not in page.links:
+        if name == "index.html":
+            continue
+        if "index.html" not in page.links:
             problems.append(f"{name} has no link to index.html")
+        # A link's copy of a page is titled with the link's own name.
+        title = re.search(r"<title>([^<]*)</title>",
+                          (directory / name).read_text(encoding="utf-8"))
+        wanted = name[:-len(".html")].upper() + "(3)"
+        if not title or title.group(1) != wanted:
+            problems.append(f"{name} is titled "
+                            f"{title.group(1) if title else None!r}, not "
+                            f"{wanted!r}")
     if problems:
         fail("\n  ".join(["the HTML manual:"] + problems))
     print(f"{len(parsed)} pages, {followed} links followed, none broken")
