@@ -26,7 +26,8 @@
         library installed in PREFIX (C, or C++20 for plorn.hpp(3)), runs it
         on a pseudo-terminal with the lines the page gives as its input
         typed ahead and then end of input, and compares what it prints with
-        the output the page gives.
+        the output the page gives (and, where the page gives that too, with
+        the same lines piped in at once).
 
     check_manual.py html DIR
         follows every link of the HTML manual in DIR from index.html: each
@@ -41,7 +42,9 @@
 
 A display of an example is the `.Bd -literal` block right after a comment
 line `.\\" test program`, `.\\" test input` or `.\\" test output`, each
-optionally followed by the example's name where a page has several.
+optionally followed by the example's name where a page has several; `.\\"
+test piped` gives what the program prints when its input is piped in all
+at once instead.
 """
 
 import html.parser
@@ -210,8 +213,8 @@ def displays(page):
     lines = page.read_text().splitlines()
     found = {}
     for i, line in enumerate(lines):
-        match = re.fullmatch(r'\.\\" test (program|input|output)(?: (\w+))?',
-                             line)
+        match = re.fullmatch(
+            r'\.\\" test (program|input|output|piped)(?: (\w+))?', line)
         if not match:
             continue
         role, name = match.group(1), match.group(2) or ""
@@ -328,6 +331,15 @@ def check_examples(mandir, workdir, cc, cxx, prefix, libdir):
             if output != found["output"]:
                 fail(f"{label} printed\n{output!r}\n"
                      f"where the page says\n{found['output']!r}")
+            if "piped" in found:
+                output = subprocess.run(
+                    [str(program)], input=found.get("input", ""), env=env,
+                    capture_output=True, text=True, timeout=20,
+                    check=True).stdout
+                if output != found["piped"]:
+                    fail(f"{label}, its input piped in at once, printed\n"
+                         f"{output!r}\nwhere the page says\n"
+                         f"{found['piped']!r}")
             checked += 1
     print(f"{checked} examples built and run as their pages say")
 
