@@ -1,8 +1,8 @@
 # check_manual(<entries-var> <dir> <suffix> <def-file> [EXTRA <file>...]):
 # checks the manual's part of a tree listed by list_tree: below <dir>, one
-# entry <name><suffix> for every export of <def-file> and for libplorn,
-# each a file or a link to one of those files, and nothing else but the
-# EXTRA files. Takes those entries out of <entries-var>, so that the caller
+# entry <name><suffix> for every export of <def-file>, for libplorn and for
+# plorn.hpp (the C++ wrapper's page), each a file or a link to one of those
+# files, and nothing else but the EXTRA files. Takes those entries out of <entries-var>, so that the caller
 # compares the rest with its own list. (Its own variables start with an
 # underscore, so that <entries-var> may have any other name.)
 include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/PlornExports.cmake")
@@ -10,7 +10,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/PlornExports.cmake")
 function(check_manual entries_var dir suffix def_file)
     cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "EXTRA")
     plorn_read_def_exports("${def_file}" _names)
-    list(APPEND _names libplorn)
+    list(APPEND _names libplorn plorn.hpp)
     set(_rest)
     set(_found)
     set(_files)
