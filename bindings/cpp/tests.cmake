@@ -17,3 +17,9 @@ if(NOT PLORN_SANITIZER)
                 -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                 -P "${PROJECT_SOURCE_DIR}/bindings/cpp/check-examples.cmake")
 endif()
+
+# Arguments of another type than int where C takes an int do not compile.
+add_test(NAME cpp_refused_at_compile_time
+    COMMAND "${CMAKE_COMMAND}" -DCXX=${CMAKE_CXX_COMPILER}
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -P "${PROJECT_SOURCE_DIR}/bindings/cpp/check-refused.cmake")
