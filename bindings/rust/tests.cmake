@@ -20,6 +20,9 @@ add_test(NAME rust_binding
             unset LD_PRELOAD
         fi
         "$cargo" test --offline || exit 1
+        # The misuse table again as a release build, where arithmetic that
+        # is not checked wraps instead of panicking.
+        "$cargo" test --offline --release --test binding misuse || exit 1
         if "$cargo" clippy --version > /dev/null 2>&1; then
             "$cargo" clippy --offline --all-targets -- -D warnings || exit 1
         fi
