@@ -230,11 +230,32 @@ namespace LibPlorn
                                             " holds " + length, sizeName);
         }
 
+        // UTF-8 that refuses a lone surrogate (EncoderFallbackException, an
+        // ArgumentException) instead of writing U+FFFD for it.
+        static readonly Encoding StrictUtf8 = new UTF8Encoding(false, true);
+
         static string Prompt(string prompt)
         {
             if (prompt != null && prompt.IndexOf('\0') >= 0)
                 throw new ArgumentException("the prompt holds a NUL", "prompt");
+            if (prompt != null)
+                StrictUtf8.GetByteCount(prompt);
             return prompt;
+        }
+
+        // Empty arrays are handed to C as these, never as null, whatever
+        // the marshaller makes of an empty one.
+        static readonly int[] SpareInts = new int[1];
+        static readonly byte[] SpareBytes = new byte[1];
+
+        static int[] NonEmpty(int[] values)
+        {
+            return values.Length > 0 ? values : SpareInts;
+        }
+
+        static byte[] NonEmpty(byte[] bytes)
+        {
+            return bytes.Length > 0 ? bytes : SpareBytes;
         }
 
         static void NeedNul(byte[] bytes, int offset, int length, string name)
@@ -262,7 +283,8 @@ namespace LibPlorn
         /// <summary>Prints prompt and reads an integer (getInt).</summary>
         /// <param name="prompt">The prompt; null prints none.</param>
         /// <returns>The number, or 0 when nothing converts.</returns>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
         public static int GetInt(string prompt)
         {
             return Raw.getInt(Prompt(prompt));
@@ -272,7 +294,8 @@ namespace LibPlorn
         /// (getFloat).</summary>
         /// <param name="prompt">The prompt; null prints none.</param>
         /// <returns>The number, or 0 when nothing converts.</returns>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
         public static float GetFloat(string prompt)
         {
             return Raw.getFloat(Prompt(prompt));
@@ -281,7 +304,8 @@ namespace LibPlorn
         /// <summary>getChar as C returns it.</summary>
         /// <param name="prompt">The prompt; null prints none.</param>
         /// <returns>The byte read, -1 at end of input.</returns>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
         public static sbyte GetCharByte(string prompt)
         {
             return Raw.getChar(Prompt(prompt));
@@ -291,7 +315,8 @@ namespace LibPlorn
         /// <param name="prompt">The prompt; null prints none.</param>
         /// <returns>The byte read as a character from 0 to 255, or null at
         /// end of input (the byte 0xFF gives null too).</returns>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
         public static char? GetChar(string prompt)
         {
             return ToChar(GetCharByte(prompt));
@@ -319,7 +344,8 @@ namespace LibPlorn
         /// <param name="prompt">The prompt; null prints none.</param>
         /// <returns>The word, at most WordCapacity - 1 bytes of it; "" at
         /// end of input.</returns>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
         public static string GetStringV1(string prompt)
         {
             byte[] buffer = new byte[WordCapacity];
@@ -341,7 +367,7 @@ namespace LibPlorn
         {
             NeedArray(buffer, "buffer");
             NeedSize(size, buffer.Length, "size", "buffer");
-            Raw.getStringV2(Prompt(prompt), buffer, size);
+            Raw.getStringV2(Prompt(prompt), NonEmpty(buffer), size);
         }
 
         /// <summary>Prints prompt and reads the rest of a line
@@ -351,7 +377,10 @@ namespace LibPlorn
         /// bytes of the line are kept.</param>
         /// <returns>The part of the line kept.</returns>
         /// <exception cref="ArgumentOutOfRangeException">size is negative.</exception>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
+        /// <exception cref="OutOfMemoryException">A buffer of size bytes
+        /// cannot be had.</exception>
         public static string GetStringV2(string prompt, int size)
         {
             NeedSize(size, int.MaxValue, "size", "an array");
@@ -373,7 +402,7 @@ namespace LibPlorn
         {
             NeedArray(values, "values");
             NeedSize(max, values.Length, "max", "values");
-            return Raw.getArrayOfInts(values, max);
+            return Raw.getArrayOfInts(NonEmpty(values), max);
         }
 
         /// <summary>Asks for a count, capped at max, and that many ints
@@ -381,6 +410,8 @@ namespace LibPlorn
         /// <param name="max">The most ints to read.</param>
         /// <returns>The ints read: none when the count is zero or less.</returns>
         /// <exception cref="ArgumentOutOfRangeException">max is negative.</exception>
+        /// <exception cref="OutOfMemoryException">max ints cannot be had
+        /// (GetArrayOfInts(int.MaxValue) asks for 8 GiB).</exception>
         public static int[] GetArrayOfInts(int max)
         {
             NeedSize(max, int.MaxValue, "max", "an array");
@@ -484,7 +515,7 @@ namespace LibPlorn
                 throw new ArgumentNullException(name);
             if (text.IndexOf('\0') >= 0)
                 throw new ArgumentException(name + " holds a NUL", name);
-            return Encoding.UTF8.GetBytes(text + "\0");
+            return StrictUtf8.GetBytes(text + "\0");
         }
 
         /// <summary>strcmp of the UTF-8 bytes of two strings
@@ -524,7 +555,7 @@ namespace LibPlorn
         {
             NeedArray(values, "values");
             NeedSize(count, values.Length, "count", "values");
-            Raw.sortIntArrayInc(values, count);
+            Raw.sortIntArrayInc(NonEmpty(values), count);
         }
 
         /// <summary>Sorts the first count ints of values in place, descending
@@ -538,7 +569,7 @@ namespace LibPlorn
         {
             NeedArray(values, "values");
             NeedSize(count, values.Length, "count", "values");
-            Raw.sortIntArrayDec(values, count);
+            Raw.sortIntArrayDec(NonEmpty(values), count);
         }
 
         /// <summary>Sorts values in place, ascending (sortIntArrayInc).</summary>
@@ -547,7 +578,7 @@ namespace LibPlorn
         public static void SortIntArrayInc(int[] values)
         {
             NeedArray(values, "values");
-            Raw.sortIntArrayInc(values, values.Length);
+            Raw.sortIntArrayInc(NonEmpty(values), values.Length);
         }
 
         /// <summary>Sorts values in place, descending (sortIntArrayDec).</summary>
@@ -556,7 +587,7 @@ namespace LibPlorn
         public static void SortIntArrayDec(int[] values)
         {
             NeedArray(values, "values");
-            Raw.sortIntArrayDec(values, values.Length);
+            Raw.sortIntArrayDec(NonEmpty(values), values.Length);
         }
 
         /// <summary>Sorts a table of count rows of width bytes in place,
@@ -574,7 +605,7 @@ namespace LibPlorn
         public static void SortStringArrayInc(byte[] table, int count, int width)
         {
             NeedTable(table, count, width);
-            Raw.sortStringArrayInc(table, count, width);
+            Raw.sortStringArrayInc(NonEmpty(table), count, width);
         }
 
         /// <summary>Sorts a table of count rows of width bytes in place,
@@ -592,7 +623,7 @@ namespace LibPlorn
         public static void SortStringArrayDec(byte[] table, int count, int width)
         {
             NeedTable(table, count, width);
-            Raw.sortStringArrayDec(table, count, width);
+            Raw.sortStringArrayDec(NonEmpty(table), count, width);
         }
 
         static byte[] ToTable(string[] rows, int width)
@@ -610,7 +641,7 @@ namespace LibPlorn
                     throw new ArgumentNullException("rows", "row " + i + " is null");
                 if (rows[i].IndexOf('\0') >= 0)
                     throw new ArgumentException("row " + i + " holds a NUL", "rows");
-                byte[] bytes = Encoding.UTF8.GetBytes(rows[i]);
+                byte[] bytes = StrictUtf8.GetBytes(rows[i]);
                 if (bytes.Length >= width)
                     throw new ArgumentException("row " + i + " (" + bytes.Length +
                                                 " bytes) does not fit " + width +
@@ -641,7 +672,7 @@ namespace LibPlorn
         public static void SortStringArrayInc(string[] rows, int width)
         {
             byte[] table = ToTable(rows, width);
-            Raw.sortStringArrayInc(table, rows.Length, width);
+            Raw.sortStringArrayInc(NonEmpty(table), rows.Length, width);
             FromTable(table, rows, width);
         }
 
@@ -660,7 +691,7 @@ namespace LibPlorn
         public static void SortStringArrayDec(string[] rows, int width)
         {
             byte[] table = ToTable(rows, width);
-            Raw.sortStringArrayDec(table, rows.Length, width);
+            Raw.sortStringArrayDec(NonEmpty(table), rows.Length, width);
             FromTable(table, rows, width);
         }
 
