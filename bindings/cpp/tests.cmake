@@ -23,3 +23,6 @@ add_test(NAME cpp_refused_at_compile_time
     COMMAND "${CMAKE_COMMAND}" -DCXX=${CMAKE_CXX_COMPILER}
             -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -P "${PROJECT_SOURCE_DIR}/bindings/cpp/check-refused.cmake")
+
+# Started with standard input closed, the session reads meet end of input.
+plorn_stdin_closed_test(cpp same)

@@ -182,6 +182,8 @@ namespace LibPlorn
 
         static IntPtr Open()
         {
+            if (!IsWindows)
+                ReleaseRuntimeStandardInput();
             string tried = "";
             foreach (string name in CandidateNames()) {
                 IntPtr module = IsWindows ? LoadLibrary(name) : dlopen(name, 2 /* RTLD_NOW */);
@@ -200,6 +202,51 @@ namespace LibPlorn
                 throw new EntryPointNotFoundException(name + " is not exported by libplorn");
             return (T)(object)Marshal.GetDelegateForFunctionPointer(function, typeof(T));
         }
+
+        // Mono started with standard input closed (0<&-) opens the
+        // program's own assembly as the first free descriptor, 0, and keeps
+        // it open (it reads the assembly through a mapping): the library
+        // would read the .exe's bytes as standard input. Found, descriptor 0
+        // is pointed at /dev/null instead, so the reads meet end of input as
+        // with standard input closed; the mapping stays as it was.
+        static void ReleaseRuntimeStandardInput()
+        {
+            var link = new byte[4096];
+            long length = (long)readlink("/proc/self/fd/0", link, (IntPtr)link.Length);
+            if (length <= 0 || length >= link.Length)
+                return;
+            string target = Encoding.UTF8.GetString(link, 0, (int)length);
+            bool assembly = false;
+            foreach (var loaded in AppDomain.CurrentDomain.GetAssemblies()) {
+                string location;
+                try {
+                    location = loaded.Location;
+                } catch (NotSupportedException) {
+                    continue;
+                }
+                if (location == target)
+                    assembly = true;
+            }
+            if (!assembly)
+                return;
+            int empty = open("/dev/null", 0 /* O_RDONLY */);
+            if (empty > 0) {
+                dup2(empty, 0);
+                close(empty);
+            }
+        }
+
+        [DllImport("libc.so.6")]
+        static extern IntPtr readlink(string path, byte[] buffer, IntPtr size);
+
+        [DllImport("libc.so.6")]
+        static extern int open(string path, int flags);
+
+        [DllImport("libc.so.6")]
+        static extern int dup2(int from, int to);
+
+        [DllImport("libc.so.6")]
+        static extern int close(int descriptor);
 
         [DllImport("libdl.so.2")]
         static extern IntPtr dlopen(string file, int mode);

@@ -34,3 +34,6 @@ endif()
 # Under the asan preset Mono loads the sanitized module only once the
 # sanitizers' runtimes are loaded first.
 plorn_foreign_host(csharp_binding)
+
+# Started with standard input closed, the session reads meet end of input.
+plorn_stdin_closed_test(csharp same)

@@ -34,3 +34,6 @@ if(PLORN_NULL_GUARD_ENVIRONMENT)
 endif()
 # Against a sanitized module, with the sanitizers' runtimes loaded first.
 plorn_foreign_host(go_binding go_session_on_pipes)
+
+# Started with standard input closed, the session reads meet end of input.
+plorn_stdin_closed_test(go same)

@@ -44,3 +44,7 @@ endif()
 # Under the asan preset the JVM loads the sanitized module only once the
 # sanitizers' runtimes are loaded first.
 plorn_foreign_host(java_binding)
+
+# Started with standard input closed, the JVM leaves its own lib/modules on
+# descriptor 0 and the session reads it (the README says so).
+plorn_stdin_closed_test(java differs)

@@ -36,3 +36,6 @@ if(NOT WIN32 AND TARGET plorn_session_test)
         ENVIRONMENT "PLORN_NODE_SESSION=installed;PLORN_NODE_PROJECT=${plorn_node_build}/project-tarball;PLORN_SESSION_BUILD=${plorn_node_build}/session"
         SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endif()
+
+# Started with standard input closed, the session reads meet end of input.
+plorn_stdin_closed_test(node same)

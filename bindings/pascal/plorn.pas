@@ -97,6 +97,11 @@ procedure PlornFlushCOutput;
 
 implementation
 
+{$ifdef UNIX}
+uses
+  baseunix;
+{$endif}
+
 var
   { Set once the module is loaded, so that a call tests one variable of
     this unit rather than calling into plornraw. }
@@ -417,7 +422,36 @@ begin
   TTextFunc(OutputFlush)(T);
 end;
 
+{$ifdef UNIX}
+{ SysUtils' start-up opens /etc/timezone and, when the descriptor it gets
+  is 0 (the program was started with standard input closed, 0<&-), takes
+  it for a failure and never closes it: the library would read the zone's
+  name as standard input. Found (descriptor 0 is that file when this unit
+  starts, which standard input redirected from /etc/timezone itself would
+  be too), descriptor 0 is pointed at /dev/null instead, so that the reads
+  meet end of input as with standard input closed. }
+procedure ReleaseTimezoneFile;
+var
+  Input0, Zone: Stat;
+  Empty: cint;
+begin
+  if (FpFStat(0, Input0) = 0) and (FpStat('/etc/timezone', Zone) = 0)
+    and (Input0.st_dev = Zone.st_dev) and (Input0.st_ino = Zone.st_ino) then
+  begin
+    Empty := FpOpen('/dev/null', O_RDONLY);
+    if Empty > 0 then
+    begin
+      FpDup2(Empty, 0);
+      FpClose(Empty);
+    end;
+  end;
+end;
+{$endif}
+
 initialization
+{$ifdef UNIX}
+  ReleaseTimezoneFile;
+{$endif}
   OutputWrite := TextRec(Output).InOutFunc;
   OutputFlush := TextRec(Output).FlushFunc;
   if OutputWrite <> nil then

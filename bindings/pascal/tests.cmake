@@ -41,3 +41,6 @@ endif()
 
 # Against a sanitized module, with the sanitizers' runtimes loaded first.
 plorn_foreign_host(pascal_binding pascal_package pascal_session_on_pipes)
+
+# Started with standard input closed, the session reads meet end of input.
+plorn_stdin_closed_test(pascal same)

@@ -39,3 +39,6 @@ if(NOT WIN32 AND TARGET plorn_session_test)
         ENVIRONMENT "PYTHON=${plorn_python_package}/venv-source/bin/python;PLORN_PYTHON_SESSION=installed;PLORN_SESSION_BUILD=${plorn_python_package}/session"
         SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endif()
+
+# Started with standard input closed, the session reads meet end of input.
+plorn_stdin_closed_test(python same)

@@ -38,6 +38,8 @@ begin
     N := getInt('short:');
     WriteLn('[', N, ']');
   end
+  else if Name = 'word' then
+    WriteLn('[', getStringV1(''), ']')
   else if Name = 'empty' then
   begin
     { Empty arrays and tables, never handed to C as nil: "3 4 7 8" gives
@@ -72,7 +74,8 @@ begin
     Halt(3);
 end;
 
-function RunChild(const Name, Input: string; const Size: string = ''): string;
+function RunChild(const Name, Input: string; const Size: string = '';
+  StdinClosed: Boolean = False): string;
 var
   Child: TProcess;
   Output: TStringStream;
@@ -83,6 +86,13 @@ begin
   Output := TStringStream.Create('');
   try
     Child.Executable := ParamStr(0);
+    if StdinClosed then
+    begin
+      Child.Executable := '/bin/sh';
+      Child.Parameters.Add('-c');
+      Child.Parameters.Add('exec "$0" 0<&-');
+      Child.Parameters.Add(ParamStr(0));
+    end;
     { GetEnvironmentString counts from 1. }
     for I := 1 to GetEnvironmentVariableCount do
       Child.Environment.Add(GetEnvironmentString(I));
@@ -121,6 +131,7 @@ type
     procedure GetStringV2KeepsWithinItsBuffer;
     procedure PromptsAreCopiedWhole;
     procedure EmptyOnesAreNeverHandedAsNil;
+    procedure ClosedStandardInputMeetsEndOfInput;
     procedure GetExpressionV1KeepsFieldsInputDoesNotReach;
     procedure OutputAndPromptsKeepTheirOrderOnPipes;
   end;
@@ -250,6 +261,14 @@ procedure TReaders.PromptsAreCopiedWhole;
 begin
   AssertEquals(StringOfChar('p', 3 * 256) + ':[12]' + LineEnding + 'short:[-3]' + LineEnding,
     RunChild('prompts', '12' + LineEnding + '-3' + LineEnding));
+end;
+
+{ Started with standard input closed, SysUtils leaves /etc/timezone on
+  descriptor 0; the unit puts /dev/null there, so the first read meets end
+  of input instead of the zone's name. }
+procedure TReaders.ClosedStandardInputMeetsEndOfInput;
+begin
+  AssertEquals('[]' + LineEnding, RunChild('word', '', '', True));
 end;
 
 { The pascal_never_null test runs this with PLORN_LIBRARY naming the
