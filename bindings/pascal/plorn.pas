@@ -50,7 +50,8 @@ function getChar(const Prompt: AnsiString): AnsiChar;
 { One word of at most PLORN_WORD_CAPACITY - 1 bytes; '' at end of input. }
 function getStringV1(const Prompt: AnsiString): AnsiString;
 { The rest of a line, at most Size - 1 bytes of it, as a C buffer of Size
-  bytes would keep (nothing with Size 0). Size must be 0 to High(cint). }
+  bytes would keep (nothing with Size 0). Size must be 0 to High(cint); a
+  buffer of Size bytes that cannot be had raises EOutOfMemory. }
 function getStringV2(const Prompt: AnsiString; Size: Int64): AnsiString;
 { Asks for a count, capped at Max (at Length(Values) without it), then for
   that many ints, stored from Values[0] on. Max must be 0 to
