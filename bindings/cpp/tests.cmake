@@ -8,11 +8,10 @@ add_test(NAME cpp_exports
 set_tests_properties(cpp_exports PROPERTIES ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 
 if(NOT PLORN_SANITIZER)
-    # The README's examples as a new CMake project against an installed
-    # prefix.
+    # The README's examples as a new CMake project against a prefix the
+    # library is installed in from a read-only copy of this tree.
     add_test(NAME cpp_examples
-        COMMAND "${CMAKE_COMMAND}" -DBUILD_DIR=${PROJECT_BINARY_DIR}
-                -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/cpp-examples -DCONFIG=$<CONFIG>
+        COMMAND "${CMAKE_COMMAND}" -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/cpp-examples -DCONFIG=$<CONFIG>
                 -DGENERATOR=${CMAKE_GENERATOR} -DCXX=${CMAKE_CXX_COMPILER}
                 -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                 -P "${PROJECT_SOURCE_DIR}/bindings/cpp/check-examples.cmake")
