@@ -27,7 +27,8 @@ set(app "${WORK_DIR}/app")
 # root: what the copy holds is compared.
 set(source "${WORK_DIR}/source")
 file(COPY "${SOURCE_DIR}/" DESTINATION "${source}"
-     PATTERN ".git" EXCLUDE REGEX "^${SOURCE_DIR}/build[^/]*$" EXCLUDE)
+     PATTERN ".git" EXCLUDE PATTERN "node_modules" EXCLUDE PATTERN "target" EXCLUDE
+     REGEX "^${SOURCE_DIR}/build[^/]*$" EXCLUDE)
 run(chmod -R a-w "${source}")
 execute_process(COMMAND ls -lAR --time-style=full-iso "${source}" OUTPUT_VARIABLE before)
 run("${CMAKE_COMMAND}" -S "${source}" -B "${WORK_DIR}/library" -G "${GENERATOR}"
