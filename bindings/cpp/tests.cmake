@@ -25,3 +25,7 @@ add_test(NAME cpp_refused_at_compile_time
 
 # Started with standard input closed, the session reads meet end of input.
 plorn_stdin_closed_test(cpp same)
+
+# The C session host too (bindings/c has no tests of its own): with
+# standard input closed its reads meet end of input.
+plorn_stdin_closed_test(c same)
