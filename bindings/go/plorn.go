@@ -424,7 +424,7 @@ func cString(s, what string) string {
 
 // spare stands in for the first element of an empty slice: C is never
 // handed nil, whatever the library does with it.
-var spare [4]byte
+var spare uint64
 
 // cInt returns n as a C int, panicking with what it counts when it does
 // not fit one.
@@ -489,7 +489,7 @@ func GetStringV2(prompt string, size int) string {
 func GetArrayOfInts(values []int32) int {
 	max := cInt(len(values), "GetArrayOfInts length")
 	mustLoad()
-	first := (*C.int)(unsafe.Pointer(&spare[0]))
+	first := (*C.int)(unsafe.Pointer(&spare))
 	if len(values) > 0 {
 		first = (*C.int)(unsafe.Pointer(&values[0]))
 	}
@@ -585,7 +585,7 @@ func tableShape(table []byte, width int, what string) (*C.char, C.int, C.int) {
 			panic(fmt.Sprintf("plorn: %s row %d holds no NUL", what, i/width))
 		}
 	}
-	first := (*C.char)(unsafe.Pointer(&spare[0]))
+	first := (*C.char)(unsafe.Pointer(&spare))
 	if len(table) > 0 {
 		first = (*C.char)(unsafe.Pointer(&table[0]))
 	}
