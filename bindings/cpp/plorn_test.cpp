@@ -16,7 +16,6 @@
 
 #if defined(__ELF__)
 #include <dlfcn.h>
-#endif
 
 namespace {
 
@@ -27,7 +26,6 @@ const void *lastPointerHanded = nullptr;
 
 } // namespace
 
-#if defined(__ELF__)
 #define PLORN_PASS_THROUGH(name, params, args, pointer)                        \
     extern "C" auto name params {                                              \
         lastPointerHanded = pointer;                                           \
