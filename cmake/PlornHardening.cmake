@@ -22,8 +22,16 @@ function(plorn_hardening_compile_options target)
     # unoptimized build has none, and glibc warns there. Checking marks
     # scanf as a function whose result must be used; the library ignores it
     # on purpose (input that does not convert is not reported).
-    target_compile_options(${target} PRIVATE
-        "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-Wno-unused-result>")
+    # A sanitized build goes without: the checked calls (__printf_chk and
+    # the like) are not the ones the sanitizers intercept, so a read the C
+    # runtime makes for the library (a freed prompt) would go unseen.
+    if(PLORN_SANITIZER)
+        target_compile_options(${target} PRIVATE -U_FORTIFY_SOURCE
+                               -D_FORTIFY_SOURCE=0 -Wno-unused-result)
+    else()
+        target_compile_options(${target} PRIVATE
+            "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-Wno-unused-result>")
+    endif()
     # PLORN_CF_PROTECTION tells the module test to look for the marks.
     set(PLORN_CF_PROTECTION OFF PARENT_SCOPE)
     foreach(flag IN ITEMS -fcf-protection=full -mbranch-protection=standard)

@@ -11,8 +11,16 @@
 // negative size or count, a table that is not whole rows, a row without a
 // NUL, or a std::string prompt or string to compare that holds a NUL;
 // std::length_error for a span or table of more elements than a C int
-// counts. An integer of another type than int where the C function takes
-// an int does not compile (no silent narrowing).
+// counts. An argument of another arithmetic or enumeration type than int
+// where the C function takes an int (long, size_t, char, bool, double)
+// does not compile: nothing is narrowed or truncated. A buffer the caller
+// sizes (get_string_v2's size, get_array_of_ints' max) is allocated before
+// the call: one that cannot be had throws std::bad_alloc; its pages cost
+// memory only as the read fills them.
+//
+// Nothing the library is handed outlives the call: a Prompt keeps its own
+// copy of the text, and the pointers passed are never null (an empty span
+// or table is passed as a pointer to a byte of the wrapper's own).
 //
 // Link the host with the module as for C: -lplorn (the import library
 // libplorn.dll.a on Windows); the module is then found at run time by the
@@ -33,6 +41,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <ranges>
 #include <span>
 #include <stdexcept>
@@ -73,9 +82,20 @@ using ::sortStringArrayInc;
 } // namespace raw
 
 namespace detail {
-// An integer type other than int: refused where C takes an int.
+// A number of another type than int (an integer, a bool, a character, a
+// floating-point value or an enumeration): refused where C takes an int,
+// so that nothing is narrowed or truncated on the way.
 template <class T>
-concept OtherInteger = std::integral<T> && !std::same_as<T, int>;
+concept OtherNumber = (std::is_arithmetic_v<T> ||
+                       std::is_enum_v<T>)&&!std::same_as<T, int>;
+
+// A pointer to hand the library for a span: never null, so that an empty
+// one reads and sorts as the C function does for a count of 0, whatever the
+// library does with a null pointer.
+template <class T> T *nonNull(std::span<T> items) {
+    static T none{};
+    return items.data() != nullptr ? items.data() : &none;
+}
 
 inline const char *withoutNul(const std::string &text, const char *what) {
     if (text.find('\0') != std::string::npos) {
@@ -109,17 +129,22 @@ inline constexpr std::size_t WORD_CAPACITY = PLORN_WORD_CAPACITY;
 inline constexpr char END_OF_INPUT = static_cast<char>(EOF);
 
 // A prompt: a C string, a std::string or none (nullptr prints nothing).
-// It only borrows the text for the duration of the call. A std::string
-// holding a NUL throws std::invalid_argument.
+// It keeps a copy of the text, so a Prompt made from a temporary string
+// may be kept and used later. A std::string holding a NUL throws
+// std::invalid_argument.
 class Prompt {
   public:
-    Prompt(const char *text = nullptr) : text_(text) {}
-    Prompt(const std::string &text)
-        : text_(detail::withoutNul(text, "a prompt")) {}
-    const char *c_str() const { return text_; }
+    Prompt(const char *text = nullptr)
+        : text_(text != nullptr ? text : ""), given_(text != nullptr) {}
+    Prompt(std::string text) : text_(std::move(text)), given_(true) {
+        detail::withoutNul(text_, "a prompt");
+    }
+    // Valid as long as this Prompt is.
+    const char *c_str() const { return given_ ? text_.c_str() : nullptr; }
 
   private:
-    const char *text_;
+    std::string text_;
+    bool given_;
 };
 
 // Flushes every C output stream, the library's prompts among them. A host
@@ -157,34 +182,40 @@ inline std::string get_string_v1(Prompt prompt = {}) {
 }
 
 // The line, blanks included, at most size - 1 bytes of it (none with 0).
-// A negative size throws std::invalid_argument.
+// A negative size throws std::invalid_argument; a buffer of size bytes
+// that cannot be allocated, std::bad_alloc.
 inline std::string get_string_v2(Prompt prompt, int size) {
     detail::sizeOf(size, "a size");
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 1,
-                             '\0');
-    ::getStringV2(prompt.c_str(), buffer.data(), size);
-    return buffer.data();
+    auto buffer = std::make_unique_for_overwrite<char[]>(
+        size > 0 ? static_cast<std::size_t>(size) : 1);
+    buffer[0] = '\0';
+    ::getStringV2(prompt.c_str(), buffer.get(), size);
+    return buffer.get();
 }
-template <detail::OtherInteger T>
+template <detail::OtherNumber T>
 std::string get_string_v2(Prompt prompt, T size) = delete;
 
 // Reads a count (capped at values.size()) and that many ints into values;
 // returns the part of values that was read (empty when the count is zero or
 // less).
 inline std::span<int> get_array_of_ints(std::span<int> values) {
-    int count = ::getArrayOfInts(values.data(), detail::countOf(values.size()));
+    int count = ::getArrayOfInts(detail::nonNull(values),
+                                 detail::countOf(values.size()));
     return values.first(count > 0 ? static_cast<std::size_t>(count) : 0);
 }
 
 // As above, into a vector of at most max ints. A negative max throws
-// std::invalid_argument.
+// std::invalid_argument; room for max ints that cannot be allocated,
+// std::bad_alloc (the room is taken before the count is read, but costs
+// memory only as far as ints are read into it).
 inline std::vector<int> get_array_of_ints(int max) {
-    std::vector<int> values(
-        static_cast<std::size_t>(detail::sizeOf(max, "max")));
-    values.resize(get_array_of_ints(std::span<int>(values)).size());
-    return values;
+    const auto room = static_cast<std::size_t>(detail::sizeOf(max, "max"));
+    // One int at least: the library is never handed an empty allocation.
+    auto buffer = std::make_unique_for_overwrite<int[]>(room > 0 ? room : 1);
+    std::span<int> read = get_array_of_ints(std::span<int>(buffer.get(), room));
+    return {read.begin(), read.end()};
 }
-template <detail::OtherInteger T>
+template <detail::OtherNumber T>
 std::vector<int> get_array_of_ints(T max) = delete;
 
 // Reads an expression into e's fields (those the input does not reach
@@ -201,10 +232,10 @@ inline Expression get_expression_v2() { return ::getExpressionV2(); }
 inline int comp_int_inc(int a, int b) { return ::compIntInc(&a, &b); }
 inline int comp_int_dec(int a, int b) { return ::compIntDec(&a, &b); }
 template <class A, class B>
-requires detail::OtherInteger<A> || detail::OtherInteger<B>
+requires detail::OtherNumber<A> || detail::OtherNumber<B>
 int comp_int_inc(A a, B b) = delete;
 template <class A, class B>
-requires detail::OtherInteger<A> || detail::OtherInteger<B>
+requires detail::OtherNumber<A> || detail::OtherNumber<B>
 int comp_int_dec(A a, B b) = delete;
 
 // strcmp of the two strings; one holding a NUL throws
@@ -219,10 +250,10 @@ inline int compare4_dec(const std::string &a, const std::string &b) {
 }
 
 inline void sort_int_array_inc(std::span<int> values) {
-    ::sortIntArrayInc(values.data(), detail::countOf(values.size()));
+    ::sortIntArrayInc(detail::nonNull(values), detail::countOf(values.size()));
 }
 inline void sort_int_array_dec(std::span<int> values) {
-    ::sortIntArrayDec(values.data(), detail::countOf(values.size()));
+    ::sortIntArrayDec(detail::nonNull(values), detail::countOf(values.size()));
 }
 
 namespace detail {
@@ -249,11 +280,11 @@ inline int rowsOf(std::span<const char> table, std::size_t width) {
 // A width of 0, a size that is not whole rows or a row without a NUL
 // throws std::invalid_argument.
 inline void sort_string_array_inc(std::span<char> table, std::size_t width) {
-    ::sortStringArrayInc(table.data(), detail::rowsOf(table, width),
+    ::sortStringArrayInc(detail::nonNull(table), detail::rowsOf(table, width),
                          static_cast<int>(width));
 }
 inline void sort_string_array_dec(std::span<char> table, std::size_t width) {
-    ::sortStringArrayDec(table.data(), detail::rowsOf(table, width),
+    ::sortStringArrayDec(detail::nonNull(table), detail::rowsOf(table, width),
                          static_cast<int>(width));
 }
 

@@ -14,6 +14,40 @@
 #include <string>
 #include <vector>
 
+#if defined(__ELF__)
+#include <dlfcn.h>
+
+namespace {
+
+// The pointers the wrapper last handed the C functions that write through
+// them or sort in place: on ELF platforms this program's own definitions of
+// those functions come first, record the pointer and call the library's.
+const void *lastPointerHanded = nullptr;
+
+} // namespace
+
+#define PLORN_PASS_THROUGH(name, params, args, pointer)                        \
+    extern "C" auto name params {                                              \
+        lastPointerHanded = pointer;                                           \
+        using Real = decltype(&name);                                          \
+        static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, #name));    \
+        return real args;                                                      \
+    }
+PLORN_PASS_THROUGH(getArrayOfInts, (int *values, int max)->int, (values, max),
+                   values)
+PLORN_PASS_THROUGH(getStringV2, (const char *p, char *buffer, int size)->void,
+                   (p, buffer, size), buffer)
+PLORN_PASS_THROUGH(sortIntArrayInc, (int *values, int count)->void,
+                   (values, count), values)
+PLORN_PASS_THROUGH(sortIntArrayDec, (int *values, int count)->void,
+                   (values, count), values)
+PLORN_PASS_THROUGH(sortStringArrayInc, (char *table, int count, int w)->void,
+                   (table, count, w), table)
+PLORN_PASS_THROUGH(sortStringArrayDec, (char *table, int count, int w)->void,
+                   (table, count, w), table)
+#undef PLORN_PASS_THROUGH
+#endif
+
 namespace {
 
 class Wrapper : public testing::Test {
@@ -97,6 +131,18 @@ TEST_F(Wrapper, ExpressionsFillTheCallersRecord) {
     EXPECT_EQ((std::array{v2.num1, v2.den1, v2.num2, v2.den2}),
               (std::array{-2147483647 - 1, 3, 7, 2147483647}));
     EXPECT_EQ(v2.op, '-');
+}
+
+// A Prompt keeps its text: one made from a temporary string (longer than
+// any short-string buffer, so that it lives on the heap) and used later
+// reads no freed memory (AddressSanitizer sees the C runtime's read of it).
+TEST_F(Wrapper, APromptOutlivesTheStringItWasMadeFrom) {
+    plorn::Prompt kept(std::string("a prompt kept after its string: ") +
+                       std::string(40, '>'));
+    plorn::Prompt none;
+    EXPECT_EQ(none.c_str(), nullptr);
+    typed("41\n");
+    EXPECT_EQ(plorn::get_int(kept), 41);
 }
 
 TEST_F(Wrapper, ScalarsTakeEitherKindOfPrompt) {
@@ -209,6 +255,39 @@ TEST_F(Wrapper, MisuseThrowsItsDocumentedException) {
         << "the table was sorted nonetheless";
 }
 
+#if defined(__ELF__)
+// Empty spans and tables reach the library as a pointer to something, never
+// as null: what the C function does with null is not relied on.
+TEST_F(Wrapper, EmptyOnesAreNeverHandedAsNull) {
+    struct Case {
+        const char *what;
+        std::function<void()> call;
+    };
+    std::vector<int> noInts;
+    std::vector<std::array<char, 4>> noRows;
+    const Case cases[] = {
+        {"get_array_of_ints(0)", [] { plorn::get_array_of_ints(0); }},
+        {"get_array_of_ints(empty span)",
+         [] { plorn::get_array_of_ints(std::span<int>{}); }},
+        {"get_string_v2(size 0)", [] { plorn::get_string_v2(nullptr, 0); }},
+        {"sort_int_array_inc(empty)",
+         [&] { plorn::sort_int_array_inc(noInts); }},
+        {"sort_int_array_dec(empty)",
+         [&] { plorn::sort_int_array_dec(noInts); }},
+        {"sort_string_array_inc(empty)",
+         [&] { plorn::sort_string_array_inc(noRows); }},
+        {"sort_string_array_dec(empty span, 4)",
+         [] { plorn::sort_string_array_dec(std::span<char>{}, 4); }},
+    };
+    for (const Case &c : cases) {
+        typed("");
+        lastPointerHanded = nullptr;
+        c.call();
+        EXPECT_NE(lastPointerHanded, nullptr) << c.what;
+    }
+}
+#endif
+
 // Integers of other types than int do not convert silently where C takes
 // an int.
 template <class T>
@@ -223,5 +302,10 @@ static_assert(!IntArgumentsTaken<long long>);
 static_assert(!IntArgumentsTaken<unsigned>);
 static_assert(!IntArgumentsTaken<std::size_t>);
 static_assert(!IntArgumentsTaken<char>);
+static_assert(!IntArgumentsTaken<bool>);
+static_assert(!IntArgumentsTaken<double>);
+static_assert(!IntArgumentsTaken<float>);
+enum Colour { red };
+static_assert(!IntArgumentsTaken<Colour>);
 
 } // namespace

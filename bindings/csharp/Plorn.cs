@@ -182,6 +182,8 @@ namespace LibPlorn
 
         static IntPtr Open()
         {
+            if (!IsWindows)
+                ReleaseRuntimeStandardInput();
             string tried = "";
             foreach (string name in CandidateNames()) {
                 IntPtr module = IsWindows ? LoadLibrary(name) : dlopen(name, 2 /* RTLD_NOW */);
@@ -200,6 +202,51 @@ namespace LibPlorn
                 throw new EntryPointNotFoundException(name + " is not exported by libplorn");
             return (T)(object)Marshal.GetDelegateForFunctionPointer(function, typeof(T));
         }
+
+        // Mono started with standard input closed (0<&-) opens the
+        // program's own assembly as the first free descriptor, 0, and keeps
+        // it open (it reads the assembly through a mapping): the library
+        // would read the .exe's bytes as standard input. Found, descriptor 0
+        // is pointed at /dev/null instead, so the reads meet end of input as
+        // with standard input closed; the mapping stays as it was.
+        static void ReleaseRuntimeStandardInput()
+        {
+            var link = new byte[4096];
+            long length = (long)readlink("/proc/self/fd/0", link, (IntPtr)link.Length);
+            if (length <= 0 || length >= link.Length)
+                return;
+            string target = Encoding.UTF8.GetString(link, 0, (int)length);
+            bool assembly = false;
+            foreach (var loaded in AppDomain.CurrentDomain.GetAssemblies()) {
+                string location;
+                try {
+                    location = loaded.Location;
+                } catch (NotSupportedException) {
+                    continue;
+                }
+                if (location == target)
+                    assembly = true;
+            }
+            if (!assembly)
+                return;
+            int empty = open("/dev/null", 0 /* O_RDONLY */);
+            if (empty > 0) {
+                dup2(empty, 0);
+                close(empty);
+            }
+        }
+
+        [DllImport("libc.so.6")]
+        static extern IntPtr readlink(string path, byte[] buffer, IntPtr size);
+
+        [DllImport("libc.so.6")]
+        static extern int open(string path, int flags);
+
+        [DllImport("libc.so.6")]
+        static extern int dup2(int from, int to);
+
+        [DllImport("libc.so.6")]
+        static extern int close(int descriptor);
 
         [DllImport("libdl.so.2")]
         static extern IntPtr dlopen(string file, int mode);
@@ -230,11 +277,32 @@ namespace LibPlorn
                                             " holds " + length, sizeName);
         }
 
+        // UTF-8 that refuses a lone surrogate (EncoderFallbackException, an
+        // ArgumentException) instead of writing U+FFFD for it.
+        static readonly Encoding StrictUtf8 = new UTF8Encoding(false, true);
+
         static string Prompt(string prompt)
         {
             if (prompt != null && prompt.IndexOf('\0') >= 0)
                 throw new ArgumentException("the prompt holds a NUL", "prompt");
+            if (prompt != null)
+                StrictUtf8.GetByteCount(prompt);
             return prompt;
+        }
+
+        // Empty arrays are handed to C as these, never as null, whatever
+        // the marshaller makes of an empty one.
+        static readonly int[] SpareInts = new int[1];
+        static readonly byte[] SpareBytes = new byte[1];
+
+        static int[] NonEmpty(int[] values)
+        {
+            return values.Length > 0 ? values : SpareInts;
+        }
+
+        static byte[] NonEmpty(byte[] bytes)
+        {
+            return bytes.Length > 0 ? bytes : SpareBytes;
         }
 
         static void NeedNul(byte[] bytes, int offset, int length, string name)
@@ -262,7 +330,8 @@ namespace LibPlorn
         /// <summary>Prints prompt and reads an integer (getInt).</summary>
         /// <param name="prompt">The prompt; null prints none.</param>
         /// <returns>The number, or 0 when nothing converts.</returns>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
         public static int GetInt(string prompt)
         {
             return Raw.getInt(Prompt(prompt));
@@ -272,7 +341,8 @@ namespace LibPlorn
         /// (getFloat).</summary>
         /// <param name="prompt">The prompt; null prints none.</param>
         /// <returns>The number, or 0 when nothing converts.</returns>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
         public static float GetFloat(string prompt)
         {
             return Raw.getFloat(Prompt(prompt));
@@ -281,7 +351,8 @@ namespace LibPlorn
         /// <summary>getChar as C returns it.</summary>
         /// <param name="prompt">The prompt; null prints none.</param>
         /// <returns>The byte read, -1 at end of input.</returns>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
         public static sbyte GetCharByte(string prompt)
         {
             return Raw.getChar(Prompt(prompt));
@@ -291,7 +362,8 @@ namespace LibPlorn
         /// <param name="prompt">The prompt; null prints none.</param>
         /// <returns>The byte read as a character from 0 to 255, or null at
         /// end of input (the byte 0xFF gives null too).</returns>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
         public static char? GetChar(string prompt)
         {
             return ToChar(GetCharByte(prompt));
@@ -319,7 +391,8 @@ namespace LibPlorn
         /// <param name="prompt">The prompt; null prints none.</param>
         /// <returns>The word, at most WordCapacity - 1 bytes of it; "" at
         /// end of input.</returns>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
         public static string GetStringV1(string prompt)
         {
             byte[] buffer = new byte[WordCapacity];
@@ -341,7 +414,7 @@ namespace LibPlorn
         {
             NeedArray(buffer, "buffer");
             NeedSize(size, buffer.Length, "size", "buffer");
-            Raw.getStringV2(Prompt(prompt), buffer, size);
+            Raw.getStringV2(Prompt(prompt), NonEmpty(buffer), size);
         }
 
         /// <summary>Prints prompt and reads the rest of a line
@@ -351,7 +424,10 @@ namespace LibPlorn
         /// bytes of the line are kept.</param>
         /// <returns>The part of the line kept.</returns>
         /// <exception cref="ArgumentOutOfRangeException">size is negative.</exception>
-        /// <exception cref="ArgumentException">The prompt holds a NUL.</exception>
+        /// <exception cref="ArgumentException">The prompt holds a NUL, or a lone
+        /// surrogate (EncoderFallbackException).</exception>
+        /// <exception cref="OutOfMemoryException">A buffer of size bytes
+        /// cannot be had.</exception>
         public static string GetStringV2(string prompt, int size)
         {
             NeedSize(size, int.MaxValue, "size", "an array");
@@ -373,7 +449,7 @@ namespace LibPlorn
         {
             NeedArray(values, "values");
             NeedSize(max, values.Length, "max", "values");
-            return Raw.getArrayOfInts(values, max);
+            return Raw.getArrayOfInts(NonEmpty(values), max);
         }
 
         /// <summary>Asks for a count, capped at max, and that many ints
@@ -381,6 +457,8 @@ namespace LibPlorn
         /// <param name="max">The most ints to read.</param>
         /// <returns>The ints read: none when the count is zero or less.</returns>
         /// <exception cref="ArgumentOutOfRangeException">max is negative.</exception>
+        /// <exception cref="OutOfMemoryException">max ints cannot be had
+        /// (GetArrayOfInts(int.MaxValue) asks for 8 GiB).</exception>
         public static int[] GetArrayOfInts(int max)
         {
             NeedSize(max, int.MaxValue, "max", "an array");
@@ -484,7 +562,7 @@ namespace LibPlorn
                 throw new ArgumentNullException(name);
             if (text.IndexOf('\0') >= 0)
                 throw new ArgumentException(name + " holds a NUL", name);
-            return Encoding.UTF8.GetBytes(text + "\0");
+            return StrictUtf8.GetBytes(text + "\0");
         }
 
         /// <summary>strcmp of the UTF-8 bytes of two strings
@@ -524,7 +602,7 @@ namespace LibPlorn
         {
             NeedArray(values, "values");
             NeedSize(count, values.Length, "count", "values");
-            Raw.sortIntArrayInc(values, count);
+            Raw.sortIntArrayInc(NonEmpty(values), count);
         }
 
         /// <summary>Sorts the first count ints of values in place, descending
@@ -538,7 +616,7 @@ namespace LibPlorn
         {
             NeedArray(values, "values");
             NeedSize(count, values.Length, "count", "values");
-            Raw.sortIntArrayDec(values, count);
+            Raw.sortIntArrayDec(NonEmpty(values), count);
         }
 
         /// <summary>Sorts values in place, ascending (sortIntArrayInc).</summary>
@@ -547,7 +625,7 @@ namespace LibPlorn
         public static void SortIntArrayInc(int[] values)
         {
             NeedArray(values, "values");
-            Raw.sortIntArrayInc(values, values.Length);
+            Raw.sortIntArrayInc(NonEmpty(values), values.Length);
         }
 
         /// <summary>Sorts values in place, descending (sortIntArrayDec).</summary>
@@ -556,7 +634,7 @@ namespace LibPlorn
         public static void SortIntArrayDec(int[] values)
         {
             NeedArray(values, "values");
-            Raw.sortIntArrayDec(values, values.Length);
+            Raw.sortIntArrayDec(NonEmpty(values), values.Length);
         }
 
         /// <summary>Sorts a table of count rows of width bytes in place,
@@ -574,7 +652,7 @@ namespace LibPlorn
         public static void SortStringArrayInc(byte[] table, int count, int width)
         {
             NeedTable(table, count, width);
-            Raw.sortStringArrayInc(table, count, width);
+            Raw.sortStringArrayInc(NonEmpty(table), count, width);
         }
 
         /// <summary>Sorts a table of count rows of width bytes in place,
@@ -592,7 +670,7 @@ namespace LibPlorn
         public static void SortStringArrayDec(byte[] table, int count, int width)
         {
             NeedTable(table, count, width);
-            Raw.sortStringArrayDec(table, count, width);
+            Raw.sortStringArrayDec(NonEmpty(table), count, width);
         }
 
         static byte[] ToTable(string[] rows, int width)
@@ -610,7 +688,7 @@ namespace LibPlorn
                     throw new ArgumentNullException("rows", "row " + i + " is null");
                 if (rows[i].IndexOf('\0') >= 0)
                     throw new ArgumentException("row " + i + " holds a NUL", "rows");
-                byte[] bytes = Encoding.UTF8.GetBytes(rows[i]);
+                byte[] bytes = StrictUtf8.GetBytes(rows[i]);
                 if (bytes.Length >= width)
                     throw new ArgumentException("row " + i + " (" + bytes.Length +
                                                 " bytes) does not fit " + width +
@@ -641,7 +719,7 @@ namespace LibPlorn
         public static void SortStringArrayInc(string[] rows, int width)
         {
             byte[] table = ToTable(rows, width);
-            Raw.sortStringArrayInc(table, rows.Length, width);
+            Raw.sortStringArrayInc(NonEmpty(table), rows.Length, width);
             FromTable(table, rows, width);
         }
 
@@ -660,7 +738,7 @@ namespace LibPlorn
         public static void SortStringArrayDec(string[] rows, int width)
         {
             byte[] table = ToTable(rows, width);
-            Raw.sortStringArrayDec(table, rows.Length, width);
+            Raw.sortStringArrayDec(NonEmpty(table), rows.Length, width);
             FromTable(table, rows, width);
         }
 

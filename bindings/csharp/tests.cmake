@@ -20,6 +20,20 @@ if(NOT PLORN_SANITIZER)
                 "$<TARGET_SONAME_FILE:plorn>")
 endif()
 
+# The empty calls of the test host against the stand-in that aborts on a
+# null pointer.
+if(PLORN_NULL_GUARD_ENVIRONMENT)
+    add_test(NAME csharp_never_null
+        COMMAND sh -c [[printf '3 4 7 8\n' | mono "$1/Tests.exe" --empty]]
+                sh "${plorn_csharp_out}")
+    set_tests_properties(csharp_never_null PROPERTIES
+        ENVIRONMENT "${PLORN_NULL_GUARD_ENVIRONMENT}" DEPENDS csharp_binding)
+    plorn_foreign_host(csharp_never_null)
+endif()
+
 # Under the asan preset Mono loads the sanitized module only once the
 # sanitizers' runtimes are loaded first.
 plorn_foreign_host(csharp_binding)
+
+# Started with standard input closed, the session reads meet end of input.
+plorn_stdin_closed_test(csharp same)

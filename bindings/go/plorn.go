@@ -6,7 +6,12 @@
 // The functions of the package check their arguments and panic, as the
 // runtime does on a bad index, when one cannot be given to the C function
 // as it is: a size or count outside the range of a C int, a table that is
-// not whole rows each holding a NUL, a nil record. Raw holds the C
+// not whole rows each holding a NUL or larger than an int counts, a prompt
+// or string to compare holding a NUL byte (C would end it there), a nil
+// record. Empty slices reach C as a pointer to a byte of the package's,
+// never nil. A buffer GetStringV2 cannot allocate ends the program as
+// Go's own allocator does when memory runs out (cgo's C.malloc); one it
+// can costs memory only as far as the line fills it. Raw holds the C
 // functions themselves, unchecked.
 //
 // The module is loaded at run time, on the first call or by Load: from the
@@ -292,6 +297,7 @@ import (
 	"math"
 	"os"
 	"runtime"
+	"strings"
 	"sync"
 	"sync/atomic"
 	"unsafe"
@@ -407,6 +413,19 @@ func (cOutput) Write(p []byte) (int, error) {
 // from the terminal when standard output is one) or at Flush.
 var Stdout io.Writer = cOutput{}
 
+// cString returns s, panicking when it holds a NUL byte, which C would
+// take for its end.
+func cString(s, what string) string {
+	if at := strings.IndexByte(s, 0); at >= 0 {
+		panic(fmt.Sprintf("plorn: %s %q holds a NUL byte at %d, where C would end it", what, s, at))
+	}
+	return s
+}
+
+// spare stands in for the first element of an empty slice: C is never
+// handed nil, whatever the library does with it.
+var spare uint64
+
 // cInt returns n as a C int, panicking with what it counts when it does
 // not fit one.
 func cInt(n int, what string) C.int {
@@ -419,19 +438,19 @@ func cInt(n int, what string) C.int {
 // GetInt prints prompt and reads an int; 0 when nothing converts.
 func GetInt(prompt string) int32 {
 	mustLoad()
-	return int32(C.plorn_getInt(prompt, flag()))
+	return int32(C.plorn_getInt(cString(prompt, "GetInt prompt"), flag()))
 }
 
 // GetFloat prints prompt and reads a float; 0 when nothing converts.
 func GetFloat(prompt string) float32 {
 	mustLoad()
-	return float32(C.plorn_getFloat(prompt, flag()))
+	return float32(C.plorn_getFloat(cString(prompt, "GetFloat prompt"), flag()))
 }
 
 // GetChar prints prompt and reads one byte (0xFF at end of input).
 func GetChar(prompt string) byte {
 	mustLoad()
-	return byte(C.plorn_getChar(prompt, flag()))
+	return byte(C.plorn_getChar(cString(prompt, "GetChar prompt"), flag()))
 }
 
 // GetStringV1 prints prompt and reads one word of at most WordCapacity-1
@@ -439,14 +458,15 @@ func GetChar(prompt string) byte {
 func GetStringV1(prompt string) string {
 	mustLoad()
 	var buffer [WordCapacity]byte
-	C.plorn_getStringV1(prompt, (*C.char)(unsafe.Pointer(&buffer[0])), flag())
+	C.plorn_getStringV1(cString(prompt, "GetStringV1 prompt"), (*C.char)(unsafe.Pointer(&buffer[0])), flag())
 	return cText(buffer[:])
 }
 
 // GetStringV2 prints prompt and reads the rest of a line, keeping at most
 // size-1 bytes of it, as a C buffer of size bytes would; with size 0 it
 // keeps nothing. It panics when size is negative or above the largest C
-// int.
+// int. The buffer is C's memory, taken before the call: one that cannot be
+// had ends the program as Go's own out of memory does.
 func GetStringV2(prompt string, size int) string {
 	if size < 0 {
 		panic(fmt.Sprintf("plorn: GetStringV2 size %d is negative", size))
@@ -458,7 +478,7 @@ func GetStringV2(prompt string, size int) string {
 	buffer := (*C.char)(C.malloc(C.size_t(size) + 1))
 	defer C.free(unsafe.Pointer(buffer))
 	*buffer = 0
-	C.plorn_getStringV2(prompt, buffer, csize, flag())
+	C.plorn_getStringV2(cString(prompt, "GetStringV2 prompt"), buffer, csize, flag())
 	return C.GoString(buffer)
 }
 
@@ -469,7 +489,7 @@ func GetStringV2(prompt string, size int) string {
 func GetArrayOfInts(values []int32) int {
 	max := cInt(len(values), "GetArrayOfInts length")
 	mustLoad()
-	var first *C.int
+	first := (*C.int)(unsafe.Pointer(&spare))
 	if len(values) > 0 {
 		first = (*C.int)(unsafe.Pointer(&values[0]))
 	}
@@ -515,17 +535,17 @@ func CompIntDec(a, b int32) int {
 	return int(C.plorn_compIntDec(C.int(a), C.int(b)))
 }
 
-// Compare4Inc compares the bytes of a and b as strcmp does, each up to a
-// first NUL byte: negative, zero or positive.
+// Compare4Inc compares the bytes of a and b as strcmp does: negative, zero
+// or positive. It panics when a or b holds a NUL byte.
 func Compare4Inc(a, b string) int {
 	mustLoad()
-	return int(C.plorn_compare4inc(a, b))
+	return int(C.plorn_compare4inc(cString(a, "Compare4Inc string"), cString(b, "Compare4Inc string")))
 }
 
 // Compare4Dec returns the negation of Compare4Inc.
 func Compare4Dec(a, b string) int {
 	mustLoad()
-	return int(C.plorn_compare4dec(a, b))
+	return int(C.plorn_compare4dec(cString(a, "Compare4Dec string"), cString(b, "Compare4Dec string")))
 }
 
 // SortIntArrayInc sorts values ascending, in place. It panics when values
@@ -565,7 +585,7 @@ func tableShape(table []byte, width int, what string) (*C.char, C.int, C.int) {
 			panic(fmt.Sprintf("plorn: %s row %d holds no NUL", what, i/width))
 		}
 	}
-	var first *C.char
+	first := (*C.char)(unsafe.Pointer(&spare))
 	if len(table) > 0 {
 		first = (*C.char)(unsafe.Pointer(&table[0]))
 	}
@@ -591,18 +611,26 @@ func SortStringArrayDec(table []byte, width int) {
 }
 
 // Table lays rows out as the string sorts expect: width bytes each, NUL
-// padded. It panics when width is not positive or a row does not fit with
-// its NUL.
+// padded. It panics when width is not positive, a row does not fit with
+// its NUL or holds a NUL byte, or len(rows)*width is more than an int
+// holds.
 func Table(rows []string, width int) []byte {
 	if width < 1 {
 		panic(fmt.Sprintf("plorn: Table width %d is not positive", width))
 	}
-	table := make([]byte, len(rows)*width)
-	for i, row := range rows {
+	if len(rows) > math.MaxInt/width {
+		panic(fmt.Sprintf("plorn: a table of %d rows of %d bytes is larger than memory",
+			len(rows), width))
+	}
+	for _, row := range rows {
 		if len(row) >= width {
 			panic(fmt.Sprintf("plorn: row %q does not fit a width of %d with its NUL",
 				row, width))
 		}
+		cString(row, "Table row")
+	}
+	table := make([]byte, len(rows)*width)
+	for i, row := range rows {
 		copy(table[i*width:], row)
 	}
 	return table

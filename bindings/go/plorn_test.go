@@ -37,7 +37,7 @@ var helpers = map[string]func(){
 	"prompts": func() {
 		long := strings.Repeat("p", 3*256) + ":"
 		fmt.Fprintf(Stdout, "[%d]\n", GetInt(long))
-		fmt.Fprintf(Stdout, "[%d]\n", GetInt("cut\x00hidden:"))
+		fmt.Fprintf(Stdout, "[%d]\n", GetInt("short:"))
 		fmt.Fprintf(Stdout, "[%s]\n", GetStringV1(""))
 	},
 	"expression": func() {
@@ -45,6 +45,14 @@ var helpers = map[string]func(){
 		status := GetExpressionV1(&e)
 		fmt.Fprintf(Stdout, "[%d %c %d/%d %d/%d]\n", status, e.Op, e.Num1,
 			e.Den1, e.Num2, e.Den2)
+	},
+	"empty": func() {
+		count := GetArrayOfInts(nil)
+		fmt.Fprintf(Stdout, "[%d %d]\n", count, GetInt(""))
+		SortIntArrayInc([]int32{})
+		SortIntArrayDec(nil)
+		SortStringArrayInc(nil, 4)
+		SortStringArrayDec(Table(nil, 4), 4)
 	},
 	"allocations": func() {
 		var sum int32
@@ -132,6 +140,15 @@ func TestMisuseIsRefusedBeforeTheLibraryIsCalled(t *testing.T) {
 		{"row too long for the table", func() { Table([]string{"abcd"}, 4) }, "does not fit"},
 		{"table of zero width", func() { Table([]string{""}, 0) }, "not positive"},
 		{"rows of zero width", func() { Rows(make([]byte, 4), 0) }, "not positive"},
+		{"a table larger than memory", func() { Table([]string{"c", "b", "a"}, math.MaxInt/3+1) }, "larger than memory"},
+		{"a table row holding a NUL", func() { Table([]string{"a\x00b"}, 8) }, "holds a NUL byte at 1"},
+		{"a prompt holding a NUL", func() { GetInt("cut\x00hidden:") }, "holds a NUL byte at 3"},
+		{"a float prompt holding a NUL", func() { GetFloat("\x00") }, "holds a NUL byte at 0"},
+		{"a char prompt holding a NUL", func() { GetChar("c\x00") }, "holds a NUL byte"},
+		{"a word prompt holding a NUL", func() { GetStringV1("w\x00") }, "holds a NUL byte"},
+		{"a line prompt holding a NUL", func() { GetStringV2("l\x00", 8) }, "holds a NUL byte"},
+		{"a string to compare holding a NUL", func() { Compare4Inc("a", "a\x00b") }, "holds a NUL byte"},
+		{"a string to compare, descending, holding a NUL", func() { Compare4Dec("\x00", "a") }, "holds a NUL byte"},
 	}
 	for _, c := range cases {
 		t.Run(c.name, func(t *testing.T) {
@@ -140,6 +157,18 @@ func TestMisuseIsRefusedBeforeTheLibraryIsCalled(t *testing.T) {
 				t.Errorf("panic %q, want one saying %q", message, c.panic)
 			}
 		})
+	}
+}
+
+// TestEmptyOnesAreNeverHandedAsNil: empty slices reach C as a pointer to
+// something. The go_never_null test runs it with PLORN_LIBRARY naming the
+// stand-in of tests/null_guard.cpp, which aborts on a null pointer.
+func TestEmptyOnesAreNeverHandedAsNil(t *testing.T) {
+	got := runHelper(t, "empty", "3 7 8 9\n")
+	want := "Dose plithos stoixeiwn (max=0):[0 7]\n" +
+		"incremental_sort completed\ndecremental_sort completed \n"
+	if got != want {
+		t.Errorf("got %q, want %q", got, want)
 	}
 }
 
@@ -153,9 +182,9 @@ func TestStringReadersKeepWithinTheirBuffers(t *testing.T) {
 	}
 }
 
-func TestPromptsAreCopiedWholeOrCutAtANul(t *testing.T) {
+func TestPromptsAreCopiedWhole(t *testing.T) {
 	got := runHelper(t, "prompts", "12\n-3\nword\n")
-	want := strings.Repeat("p", 3*256) + ":[12]\ncut[-3]\n[word]\n"
+	want := strings.Repeat("p", 3*256) + ":[12]\nshort:[-3]\n[word]\n"
 	if got != want {
 		t.Errorf("got %q, want %q", got, want)
 	}
@@ -191,8 +220,7 @@ func TestComparatorsAndSorts(t *testing.T) {
 		sign int
 	}{
 		{"apple", "apricot", -1},
-		{"ab\x00z", "ab\x00a", 0}, // compared up to the NUL, as C reads them
-		{"\xe9", "z", 1},          // bytes compare unsigned
+		{"\xe9", "z", 1}, // bytes compare unsigned
 		{"", "", 0},
 		{strings.Repeat("a", 300) + "b", strings.Repeat("a", 300) + "a", 1},
 	}

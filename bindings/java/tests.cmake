@@ -28,6 +28,23 @@ if(NOT PLORN_SANITIZER)
     set_tests_properties(java_examples PROPERTIES TIMEOUT 600)
 endif()
 
+# The scenario of empty arrays and tables, from the classes java_binding
+# built, against the stand-in that aborts on a null pointer.
+if(PLORN_NULL_GUARD_ENVIRONMENT)
+    set(plorn_java_classes "${CMAKE_CURRENT_BINARY_DIR}/java-binding")
+    add_test(NAME java_never_null
+        COMMAND sh -c [[printf '3 4 7 8\n' | java -cp "$1" org.libplorn.Scenario empty]]
+                sh "${plorn_java_classes}/classes:${plorn_java_classes}/test-classes:/usr/share/maven-repo/net/java/dev/jna/jna/5.13.0/jna-5.13.0.jar")
+    set_tests_properties(java_never_null PROPERTIES
+        ENVIRONMENT "${PLORN_NULL_GUARD_ENVIRONMENT}"
+        DEPENDS java_binding)
+    plorn_foreign_host(java_never_null)
+endif()
+
 # Under the asan preset the JVM loads the sanitized module only once the
 # sanitizers' runtimes are loaded first.
 plorn_foreign_host(java_binding)
+
+# Started with standard input closed, the JVM leaves its own lib/modules on
+# descriptor 0 and the session reads it (the README says so).
+plorn_stdin_closed_test(java differs)

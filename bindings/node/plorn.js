@@ -5,13 +5,18 @@
 // take and return plain JS values and check every argument before the
 // library is called: a value of the wrong type throws a TypeError, an
 // integer outside the range of a C int or a size larger than its array a
-// RangeError.
+// RangeError; so does an array of rows with holes (['b', , 'a']), which has
+// no string to hand C where a hole is. A buffer of a size asked for that
+// cannot be allocated throws Node's own RangeError ('Array buffer
+// allocation failed'). Empty arrays and tables are handed to C as a spare
+// one-element array of this module's, never as a null pointer.
 //
 // The library is found through PLORN_LIBRARY (a full path) when it is set,
 // else by the platform's standard name: libplorn.so.1 or libplorn.so on
 // Linux, libplorn.dll on Windows, searched the way the system loader does.
 
 const koffi = require('koffi');
+const bufferLimits = require('buffer').constants;
 
 // The size getStringV1's buffer must have, in bytes (PLORN_WORD_CAPACITY).
 const WORD_CAPACITY = 256;
@@ -129,12 +134,20 @@ function cInt(value, what, low = INT_MIN, high = INT_MAX) {
   return value;
 }
 
+const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+
 function checkString(text, what) {
   if (typeof text !== 'string') {
     throw typeError(`${what} must be a string, not ${describe(text)}`);
   }
   if (text.includes('\0')) {
     const error = new TypeError(`${what} must be a string without null bytes`);
+    error.code = 'ERR_INVALID_ARG_VALUE';
+    throw error;
+  }
+  // A lone surrogate has no UTF-8 form: it would reach C as U+FFFD.
+  if (LONE_SURROGATE.test(text)) {
+    const error = new TypeError(`${what} must be a well-formed string (it holds a lone surrogate)`);
     error.code = 'ERR_INVALID_ARG_VALUE';
     throw error;
   }
@@ -151,6 +164,15 @@ function checkInts(values, what) {
     throw typeError(`${what} must be an Int32Array, not ${describe(values)}`);
   }
   return values;
+}
+
+// koffi hands C a null pointer for an empty typed array: these stand in for
+// one, so that the library is never handed null, whatever it does with it.
+const spareInts = new Int32Array(1);
+const spareBytes = Buffer.alloc(1);
+
+function nonEmpty(array, spare) {
+  return array.length > 0 ? array : spare;
 }
 
 // Text crosses the boundary as UTF-8 bytes.
@@ -189,7 +211,11 @@ function getStringV1(prompt = null) {
   return fromCString(buffer);
 }
 
-/** Reads the rest of a line, keeping at most size - 1 bytes of it. */
+/**
+ * Reads the rest of a line, keeping at most size - 1 bytes of it. The
+ * buffer of size bytes is allocated first: one that cannot be throws
+ * Node's RangeError.
+ */
 function getStringV2(prompt, size) {
   const checked = checkPrompt(prompt);
   cInt(size, 'size', 0);
@@ -201,11 +227,13 @@ function getStringV2(prompt, size) {
 /**
  * Reads a count (capped at max, default values.length) and that many ints
  * into the Int32Array values; returns the count (zero or less: none read).
+ * The caller allocates values: new Int32Array(n) throws Node's RangeError
+ * when n ints cannot be had.
  */
 function getArrayOfInts(values, max = values?.length) {
   checkInts(values, 'values');
   cInt(max, 'max', 0, Math.min(values.length, INT_MAX));
-  return raw.getArrayOfInts(values, max);
+  return raw.getArrayOfInts(nonEmpty(values, spareInts), max);
 }
 
 function toExpression(op, num1, den1, num2, den2) {
@@ -276,7 +304,7 @@ function compare4dec(a, b) {
 function sortInts(sort, values, count) {
   checkInts(values, 'values');
   cInt(count, 'count', 0, Math.min(values.length, INT_MAX));
-  sort(values, count);
+  sort(nonEmpty(values, spareInts), count);
 }
 
 /** Sorts the first count ints of an Int32Array in place, ascending. */
@@ -307,16 +335,27 @@ function sortRows(sort, rows, width) {
         throw error;
       }
     }
-    sort(rows, count, width);
+    sort(nonEmpty(rows, spareBytes), count, width);
     return rows;
   }
   if (!Array.isArray(rows)) {
     throw typeError(`rows must be an array of strings or a Buffer, not ${describe(rows)}`);
   }
   cInt(rows.length, 'the number of rows');
-  const table = Buffer.alloc(rows.length * width);
+  // Every index is checked, holes among them (forEach would skip them).
+  for (let i = 0; i < rows.length; i++) {
+    if (!(i in rows)) {
+      const error = new TypeError(`rows[${i}] is a hole in the array, not a string`);
+      error.code = 'ERR_INVALID_ARG_VALUE';
+      throw error;
+    }
+    checkString(rows[i], `rows[${i}]`);
+  }
+  if (rows.length * width > bufferLimits.MAX_LENGTH) {
+    throw rangeError(`a table of ${rows.length} rows of ${width} bytes is larger than a Buffer holds`);
+  }
+  const table = Buffer.alloc(Math.max(rows.length * width, 1));
   rows.forEach((row, i) => {
-    checkString(row, `rows[${i}]`);
     const bytes = Buffer.from(row, 'utf8');
     if (bytes.length >= width) {
       throw rangeError(`rows[${i}] ("${row}") does not fit a row of ${width} bytes`);

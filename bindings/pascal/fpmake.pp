@@ -1,9 +1,15 @@
-{ Builds and installs the Free Pascal units of libplorn with fpmake:
+{ Builds and installs the Free Pascal units of libplorn with fpmake, from
+  a build folder of its own (the sources' folder may be read-only; nothing
+  is written there):
 
-    fpc fpmake.pp
-    ./fpmake build
-    ./fpmake install --prefix=DIR   (or, as root, into the compiler's own
-                                     units: ./fpmake install)
+    mkdir build && cd build
+    fpc -FE. -FU. SRC/fpmake.pp
+    ./fpmake build --sourcedir=SRC
+    ./fpmake install --sourcedir=SRC --prefix=DIR   (or, as root, into the
+                                   compiler's own units: without --prefix)
+
+  SRC is this folder; without --sourcedir fpmake builds in the current
+  folder, which must then be this one.
 
   The units go to DIR/lib/fpc/<version>/units/<cpu>-<os>/plorn/ (fpmake's
   layout), which a program names with -Fu. The library itself is loaded at
@@ -13,11 +19,14 @@ program fpmake;
 {$mode objfpc}{$H+}
 
 uses
-  fpmkunit;
+  fpmkunit, sysutils;
 
 var
   P: TPackage;
+  Source: string;
 begin
+  AddCustomFpmakeCommandlineOption('sourcedir',
+    'The folder of plorn.pas and plornraw.pas (default: the current one)');
   with Installer do
   begin
     P := AddPackage('plorn');
@@ -26,6 +35,9 @@ begin
       'loaded at run time';
     P.License := 'MIT';
     P.OSes := AllUnixOSes + AllWindowsOSes;
+    Source := GetCustomFpmakeCommandlineOptionValue('sourcedir');
+    if Source <> '' then
+      P.SourcePath.Add(IncludeTrailingPathDelimiter(ExpandFileName(Source)));
     P.Targets.AddUnit('plornraw.pas');
     with P.Targets.AddUnit('plorn.pas') do
       Dependencies.AddUnit('plornraw');

@@ -4,7 +4,12 @@
   before the library is called: EArgumentOutOfRangeException for a value,
   size or count outside the range of a C int or of the array it describes,
   EArgumentException for a table that is not whole rows each holding a
-  NUL. The unit plornraw holds the C functions themselves, unchecked.
+  NUL, or a prompt, string to compare or row holding a #0 (C would end it
+  there). A buffer of the size asked for (getStringV2's Size) or a table
+  too large for memory raises EOutOfMemory; one that can be had costs
+  memory only as far as the read fills it. Empty arrays and tables are
+  handed to C as a spare element of this unit's, never as nil. The unit
+  plornraw holds the C functions themselves, unchecked.
 
   The module is loaded on the first call (or by PlornLoad); see plornraw.
 
@@ -37,7 +42,7 @@ type
     NUL-terminated string. }
   TPlornTable = array of AnsiChar;
 
-{ Reading operations. A prompt is printed up to its first #0. }
+{ Reading operations. A prompt holding a #0 raises EArgumentException. }
 function getInt(const Prompt: AnsiString): cint;
 function getFloat(const Prompt: AnsiString): cfloat;
 { #255 at end of input. }
@@ -45,7 +50,8 @@ function getChar(const Prompt: AnsiString): AnsiChar;
 { One word of at most PLORN_WORD_CAPACITY - 1 bytes; '' at end of input. }
 function getStringV1(const Prompt: AnsiString): AnsiString;
 { The rest of a line, at most Size - 1 bytes of it, as a C buffer of Size
-  bytes would keep (nothing with Size 0). Size must be 0 to High(cint). }
+  bytes would keep (nothing with Size 0). Size must be 0 to High(cint); a
+  buffer of Size bytes that cannot be had raises EOutOfMemory. }
 function getStringV2(const Prompt: AnsiString; Size: Int64): AnsiString;
 { Asks for a count, capped at Max (at Length(Values) without it), then for
   that many ints, stored from Values[0] on. Max must be 0 to
@@ -60,8 +66,8 @@ function getExpressionV1(var Op: AnsiChar; var Num1, Den1, Num2, Den2: cint): ci
 function getExpressionV2: Expression;
 
 { Comparators: -1, 0 or 1 (compIntInc), the sign of strcmp (compare4inc),
-  and their negations. A and B must be C ints; strings are compared up to
-  their first #0. }
+  and their negations. A and B must be C ints; a string holding a #0
+  raises EArgumentException. }
 function compIntInc(A, B: Int64): cint;
 function compIntDec(A, B: Int64): cint;
 function compare4inc(const A, B: AnsiString): cint;
@@ -79,7 +85,8 @@ procedure sortStringArrayInc(var Table: array of AnsiChar; Width: Int64);
 procedure sortStringArrayDec(var Table: array of AnsiChar; Width: Int64);
 
 { Lays Rows out as the string sorts expect: Width bytes each, #0 padded;
-  raises EArgumentException when a row does not fit with its #0. }
+  raises EArgumentException when a row does not fit with its #0 or holds
+  a #0 itself. }
 function PlornTable(const Rows: array of AnsiString; Width: Int64): TPlornTable;
 { Row Index of a table of rows of Width bytes, up to its first #0. }
 function PlornRow(const Table: array of AnsiChar; Width, Index: Int64): AnsiString;
@@ -90,6 +97,11 @@ procedure PlornLoad(const Path: string = '');
 procedure PlornFlushCOutput;
 
 implementation
+
+{$ifdef UNIX}
+uses
+  baseunix;
+{$endif}
 
 var
   { Set once the module is loaded, so that a call tests one variable of
@@ -140,22 +152,31 @@ begin
     OutOfRange(What, Value, Low, High);
 end;
 
+{ Text as C reads it: raises when it holds a #0, where C would end it. }
+function CText(const Text: AnsiString; const What: string): PAnsiChar;
+begin
+  if IndexByte(PAnsiChar(Text)^, Length(Text), 0) >= 0 then
+    raise EArgumentException.CreateFmt('libplorn: %s holds a #0 at %d',
+      [What, IndexByte(PAnsiChar(Text)^, Length(Text), 0)]);
+  Result := PAnsiChar(Text);
+end;
+
 function getInt(const Prompt: AnsiString): cint;
 begin
   Enter;
-  Result := plornraw.getInt(PAnsiChar(Prompt));
+  Result := plornraw.getInt(CText(Prompt, 'getInt prompt'));
 end;
 
 function getFloat(const Prompt: AnsiString): cfloat;
 begin
   Enter;
-  Result := plornraw.getFloat(PAnsiChar(Prompt));
+  Result := plornraw.getFloat(CText(Prompt, 'getFloat prompt'));
 end;
 
 function getChar(const Prompt: AnsiString): AnsiChar;
 begin
   Enter;
-  Result := plornraw.getChar(PAnsiChar(Prompt));
+  Result := plornraw.getChar(CText(Prompt, 'getChar prompt'));
 end;
 
 function getStringV1(const Prompt: AnsiString): AnsiString;
@@ -164,7 +185,7 @@ var
 begin
   Enter;
   Word[0] := #0;
-  plornraw.getStringV1(PAnsiChar(Prompt), @Word[0]);
+  plornraw.getStringV1(CText(Prompt, 'getStringV1 prompt'), @Word[0]);
   Result := PAnsiChar(@Word[0]);
 end;
 
@@ -175,16 +196,22 @@ begin
   { With Size 0 the library writes nothing; the one byte reads as ''. }
   SetLength(Result, Size + 1);
   Result[1] := #0;
-  plornraw.getStringV2(PAnsiChar(Prompt), PAnsiChar(Result), cint(Size));
+  plornraw.getStringV2(CText(Prompt, 'getStringV2 prompt'), PAnsiChar(Result), cint(Size));
   SetLength(Result, StrLen(PAnsiChar(Result)));
 end;
+
+var
+  { What an empty array or table is handed to C as: never nil, whatever
+    the library does with nil. }
+  SpareInt: cint;
+  SpareChar: AnsiChar;
 
 function FirstInt(var Values: array of cint): pcint;
 begin
   if Length(Values) > 0 then
     Result := @Values[0]
   else
-    Result := nil;
+    Result := @SpareInt;
 end;
 
 function getArrayOfInts(var Values: array of cint; Max: Int64): cint;
@@ -252,13 +279,13 @@ end;
 function compare4inc(const A, B: AnsiString): cint;
 begin
   EnsureLoaded;
-  Result := plornraw.compare4inc(PAnsiChar(A), PAnsiChar(B));
+  Result := plornraw.compare4inc(CText(A, 'compare4inc a'), CText(B, 'compare4inc b'));
 end;
 
 function compare4dec(const A, B: AnsiString): cint;
 begin
   EnsureLoaded;
-  Result := plornraw.compare4dec(PAnsiChar(A), PAnsiChar(B));
+  Result := plornraw.compare4dec(CText(A, 'compare4dec a'), CText(B, 'compare4dec b'));
 end;
 
 procedure sortIntArrayInc(var Values: array of cint; Count: Int64);
@@ -317,7 +344,7 @@ begin
   if Length(Table) > 0 then
     Result := @Table[0]
   else
-    Result := nil;
+    Result := @SpareChar;
 end;
 
 procedure sortStringArrayInc(var Table: array of AnsiChar; Width: Int64);
@@ -343,6 +370,9 @@ var
   I: Integer;
 begin
   CheckRange('PlornTable width', Width, 1, High(cint));
+  CheckRange('PlornTable row count', Length(Rows), 0, High(SizeInt) div Width);
+  for I := 0 to High(Rows) do
+    CText(Rows[I], Format('PlornTable row %d', [I]));
   Result := nil;
   SetLength(Result, Length(Rows) * Width);
   if Length(Result) > 0 then
@@ -393,7 +423,36 @@ begin
   TTextFunc(OutputFlush)(T);
 end;
 
+{$ifdef UNIX}
+{ SysUtils' start-up opens /etc/timezone and, when the descriptor it gets
+  is 0 (the program was started with standard input closed, 0<&-), takes
+  it for a failure and never closes it: the library would read the zone's
+  name as standard input. Found (descriptor 0 is that file when this unit
+  starts, which standard input redirected from /etc/timezone itself would
+  be too), descriptor 0 is pointed at /dev/null instead, so that the reads
+  meet end of input as with standard input closed. }
+procedure ReleaseTimezoneFile;
+var
+  Input0, Zone: Stat;
+  Empty: cint;
+begin
+  if (FpFStat(0, Input0) = 0) and (FpStat('/etc/timezone', Zone) = 0)
+    and (Input0.st_dev = Zone.st_dev) and (Input0.st_ino = Zone.st_ino) then
+  begin
+    Empty := FpOpen('/dev/null', O_RDONLY);
+    if Empty > 0 then
+    begin
+      FpDup2(Empty, 0);
+      FpClose(Empty);
+    end;
+  end;
+end;
+{$endif}
+
 initialization
+{$ifdef UNIX}
+  ReleaseTimezoneFile;
+{$endif}
   OutputWrite := TextRec(Output).InOutFunc;
   OutputFlush := TextRec(Output).FlushFunc;
   if OutputWrite <> nil then

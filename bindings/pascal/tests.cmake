@@ -27,5 +27,20 @@ set_tests_properties(pascal_binding pascal_exports pascal_package
     SKIP_RETURN_CODE 77
     TIMEOUT 600
     ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>;PLORN_SESSION_BUILD=${plorn_pascal_dir}/session")
+# The empty arrays and tables, from the tests pascal_binding built, against
+# the stand-in that aborts on a null pointer.
+if(PLORN_NULL_GUARD_ENVIRONMENT)
+    add_test(NAME pascal_never_null
+        COMMAND "${plorn_pascal_dir}/tests/plorntests"
+                --suite=TReaders.EmptyOnesAreNeverHandedAsNil --format=plain)
+    set_tests_properties(pascal_never_null PROPERTIES
+        ENVIRONMENT "${PLORN_NULL_GUARD_ENVIRONMENT}" DEPENDS pascal_binding
+        FAIL_REGULAR_EXPRESSION "Failures: [1-9]|Errors: [1-9]|null_guard")
+    plorn_foreign_host(pascal_never_null)
+endif()
+
 # Against a sanitized module, with the sanitizers' runtimes loaded first.
 plorn_foreign_host(pascal_binding pascal_package pascal_session_on_pipes)
+
+# Started with standard input closed, the session reads meet end of input.
+plorn_stdin_closed_test(pascal same)

@@ -18,7 +18,7 @@ from array import array
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import plorn  # noqa: E402
-from test_plorn import converse  # noqa: E402
+from test_plorn import converse, run_python  # noqa: E402
 
 LONG_LINE = b"x" * 5000 + b"\n"
 MANY_ITEMS = b"64 " + b"7 " * 64 + b"\n"
@@ -45,6 +45,8 @@ CASES = [
     ("int prompt of a line", lambda: plorn.get_string_v2(7, 8), TypeError, b"w\n"),
     ("NUL in a bytes prompt", lambda: plorn.get_int(b"n\0? "), ValueError, b"5\n"),
     ("NUL in a str prompt", lambda: plorn.get_string_v2("a\0b", 8), ValueError, b"w\n"),
+    ("a lone surrogate in a prompt", lambda: plorn.get_int("n\udc80? "), UnicodeEncodeError, b"5\n"),
+    ("a lone surrogate in a row", lambda: plorn.sort_string_array_inc(["\ud800"], 8), UnicodeEncodeError, b""),
     # Comparator arguments: C ints.
     ("2**32 against 1", lambda: plorn.comp_int_inc(2**32, 1), OverflowError, b""),
     ("1 against INT_MIN - 1", lambda: plorn.comp_int_dec(1, -(2**31) - 1), OverflowError, b""),
@@ -118,6 +120,61 @@ class Misuse(unittest.TestCase):
         values = [plorn.INT_MAX, 5, plorn.INT_MIN]
         plorn.sort_int_array_inc(values)
         self.assertEqual(values, [plorn.INT_MIN, 5, plorn.INT_MAX])
+
+
+class Sizes(unittest.TestCase):
+    @unittest.skipIf("asan" in os.environ.get("LD_PRELOAD", ""),
+                     "AddressSanitizer needs more address space than the limit")
+    def test_a_buffer_that_cannot_be_had_raises_memory_error(self):
+        # Under a 1 GiB limit of address space, the room asked for cannot
+        # be had: MemoryError before anything is read or printed.
+        result = run_python(
+            "import resource, plorn\n"
+            "resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))\n"
+            "for call in (lambda: plorn.get_array_of_ints(2**31 - 1),\n"
+            "             lambda: plorn.get_string_v2(None, 2**31 - 1)):\n"
+            "    try:\n"
+            "        call()\n"
+            "    except MemoryError:\n"
+            "        print('MemoryError')\n",
+            typed=b"2 5 6\n",
+        )
+        self.assertEqual(result.stdout, b"MemoryError\nMemoryError\n", result.stderr)
+
+    def test_the_largest_sizes_cost_only_what_is_read(self):
+        # Room for INT_MAX ints (8 GiB) or bytes is mapped, not filled.
+        values, _ = converse(b"2 5 6\n", lambda: plorn.get_array_of_ints(plorn.INT_MAX))
+        self.assertEqual(values, [5, 6])
+        text, _ = converse(b"a line\n", lambda: plorn.get_string_v2(None, plorn.INT_MAX))
+        self.assertEqual(text, "a line")
+
+
+class NeverNull(unittest.TestCase):
+    """Empty arrays and tables reach C as a buffer, never as null. The
+    python_never_null test runs this with PLORN_LIBRARY naming the stand-in
+    of tests/null_guard.cpp, which aborts on a null pointer; against the
+    library itself it checks what each call does."""
+
+    def test_empty_ones_are_handed_as_buffers(self):
+        def calls():
+            return [
+                plorn.get_array_of_ints(0),
+                plorn.get_int(),
+                plorn.get_string_v2(None, 0),
+                plorn.get_string_v1(),
+                plorn.get_expression_v1()[0],
+                plorn.sort_int_array_inc([]),
+                plorn.sort_int_array_dec(array("i")),
+                plorn.sort_string_array_inc([], 4),
+                plorn.sort_string_array_dec(bytearray(), 4),
+                plorn.comp_int_inc(1, 2),
+                plorn.compare4_inc("", "a") < 0,
+            ]
+
+        got, _ = converse(b"3 7 8 9\n", calls)
+        # The count read is capped at 0, getInt reads the 7 and the rest is
+        # discarded: the word and the expression meet end of input.
+        self.assertEqual(got, [[], 7, "", "", 0, None, None, None, None, -1, True])
 
 
 if __name__ == "__main__":

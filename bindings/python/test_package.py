@@ -10,6 +10,13 @@ made; the one installed from source stays there as venv-source, for the
 session host to run from. The venvs are made with $PLORN_VENV_PYTHON
 (default /usr/bin/python3); pip takes setuptools and wheel from Debian's
 /usr/share/python-wheels (python3-setuptools-whl, python3-wheel-whl).
+
+The source installed from is a read-only copy of this folder, as a user's
+checkout may be: nothing may be written into it. $PLORN_OTHER_PYTHON, when
+set (else the first of /root/.pyenv's Pythons 3.9 and later that has
+setuptools), is a Python that is not Debian's: the package is installed
+into a venv of it too, with its own setuptools, as the README says (with
+Debian's Python when there is no other).
 """
 
 import glob
@@ -25,6 +32,35 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 BASE_PYTHON = os.environ.get("PLORN_VENV_PYTHON", "/usr/bin/python3")
 WHEELS = "/usr/share/python-wheels"
 LIBRARY = os.path.abspath(os.environ.get("PLORN_LIBRARY") or "")
+
+
+def other_python():
+    """A Python 3.9 or later that is not Debian's and has setuptools."""
+    named = os.environ.get("PLORN_OTHER_PYTHON")
+    found = [named] if named else sorted(glob.glob("/root/.pyenv/versions/3.*/bin/python3"))
+    for python in found:
+        probe = run([python, "-c", "import sys, setuptools; assert sys.version_info >= (3, 9)"])
+        if probe.returncode == 0:
+            return python
+    return None
+
+
+def listing(folder):
+    """Every file and folder under folder, with its size and time."""
+    seen = []
+    for root, dirs, files in os.walk(folder):
+        for name in sorted(dirs + files):
+            path = os.path.join(root, name)
+            info = os.stat(path)
+            seen.append((os.path.relpath(path, folder), info.st_size, info.st_mtime_ns))
+    return sorted(seen)
+
+
+def make_writable(folder):
+    for root, dirs, _ in os.walk(folder):
+        os.chmod(root, 0o755)
+        for name in dirs:
+            os.chmod(os.path.join(root, name), 0o755)
 
 
 def clean_environment(**extra):
@@ -72,14 +108,17 @@ class Package(unittest.TestCase):
             raise unittest.SkipTest("PLORN_LIBRARY names no library")
         work = os.environ.get("PLORN_PACKAGE_DIR")
         if work:
+            if os.path.isdir(work):
+                make_writable(work)
             shutil.rmtree(work, ignore_errors=True)
             os.makedirs(work)
         else:
             work = tempfile.mkdtemp(prefix="plorn-python-")
             cls.addClassCleanup(shutil.rmtree, work, True)
+            cls.addClassCleanup(make_writable, work)
         cls.work = work
-        # pip builds in the folder it is given: build from a copy, so that
-        # the source tree stays clean and parallel builds never meet.
+        # A copy of this folder, read-only as a user's checkout may be:
+        # the build must write nothing into it.
         cls.source = os.path.join(work, "plorn-source")
         shutil.copytree(
             HERE,
@@ -88,6 +127,11 @@ class Package(unittest.TestCase):
                 "build", "dist", "*.egg-info", "__pycache__", "libplorn.*"
             ),
         )
+        for root, dirs, files in os.walk(cls.source):
+            for name in files:
+                os.chmod(os.path.join(root, name), 0o444)
+            os.chmod(root, 0o555)
+        cls.source_listing = listing(cls.source)
         cls.source_python = cls.venv("venv-source", cls.source)
 
     @classmethod
@@ -131,6 +175,31 @@ class Package(unittest.TestCase):
         self.assertTrue(folder.startswith(os.path.join(self.work, "venv-source")), folder)
         self.assertTrue(os.path.isfile(os.path.join(folder, "py.typed")))
         self.assertFalse(glob.glob(os.path.join(folder, "libplorn*")))
+
+    def test_the_source_is_left_as_it_was(self):
+        # Read-only does not stop root: what is there is compared.
+        self.assertEqual(listing(self.source), self.source_listing)
+
+    def test_installed_with_another_python(self):
+        # The README's route for a Python that is not Debian's: its own
+        # setuptools, and wheel (Debian's wheel is plain), no isolation.
+        # Without another Python on this machine, the same route with
+        # Debian's.
+        python = other_python() or BASE_PYTHON
+        folder = os.path.join(self.work, "venv-other")
+        made = run([python, "-m", "venv", folder])
+        self.assertEqual(made.returncode, 0, made.stderr.decode())
+        pip = [os.path.join(folder, "bin", "python"), "-m", "pip"]
+        for step in (["install", "--no-index", "--find-links", WHEELS, "wheel"],
+                     ["install", "--no-index", "--no-build-isolation", self.source]):
+            installed = run(pip + step, cwd=self.work)
+            self.assertEqual(installed.returncode, 0,
+                             installed.stdout.decode() + installed.stderr.decode())
+        prompt, folder_seen, found, number = self.probe(
+            os.path.join(folder, "bin", "python"), PLORN_LIBRARY=LIBRARY
+        )
+        self.assertEqual((prompt, found, number), ("n? ", LIBRARY, 41))
+        self.assertTrue(folder_seen.startswith(folder), folder_seen)
 
     def test_the_wheel_carries_the_library(self):
         dist = os.path.join(self.work, "dist")

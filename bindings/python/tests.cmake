@@ -18,6 +18,14 @@ set_tests_properties(python_package PROPERTIES
     FIXTURES_SETUP python_installed
     # Debian's venv, setuptools or wheel missing outside CI.
     SKIP_REGULAR_EXPRESSION "skipped '")
+# The empty cases against the stand-in that aborts on a null pointer.
+if(PLORN_NULL_GUARD_ENVIRONMENT)
+    add_test(NAME python_never_null
+        COMMAND Python3::Interpreter "${plorn_python_dir}/test_misuse.py" NeverNull)
+    set_tests_properties(python_never_null PROPERTIES ENVIRONMENT
+        "${PLORN_NULL_GUARD_ENVIRONMENT};PYTHONDONTWRITEBYTECODE=1")
+    plorn_foreign_host(python_never_null)
+endif()
 # Hosts not built with the sanitizers load the asan module with its
 # runtimes preloaded.
 plorn_foreign_host(python_misuse python_package)
@@ -31,3 +39,6 @@ if(NOT WIN32 AND TARGET plorn_session_test)
         ENVIRONMENT "PYTHON=${plorn_python_package}/venv-source/bin/python;PLORN_PYTHON_SESSION=installed;PLORN_SESSION_BUILD=${plorn_python_package}/session"
         SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endif()
+
+# Started with standard input closed, the session reads meet end of input.
+plorn_stdin_closed_test(python same)

@@ -20,6 +20,9 @@ add_test(NAME rust_binding
             unset LD_PRELOAD
         fi
         "$cargo" test --offline || exit 1
+        # The misuse table again as a release build, where arithmetic that
+        # is not checked wraps instead of panicking.
+        "$cargo" test --offline --release --test binding misuse || exit 1
         if "$cargo" clippy --version > /dev/null 2>&1; then
             "$cargo" clippy --offline --all-targets -- -D warnings || exit 1
         fi
@@ -36,3 +39,6 @@ set_tests_properties(rust_binding rust_session_on_pipes PROPERTIES
     ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>;PLORN_SESSION_BUILD=${plorn_rust_dir}/session;CARGO_TARGET_DIR=${plorn_rust_dir}/target")
 # Against a sanitized module, with the sanitizers' runtimes loaded first.
 plorn_foreign_host(rust_binding rust_session_on_pipes)
+
+# Started with standard input closed, the session reads meet end of input.
+plorn_stdin_closed_test(rust same)

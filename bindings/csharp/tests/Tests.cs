@@ -85,6 +85,34 @@ static class Tests
         Misuse("Compare4Inc of bytes without a NUL", bad,
                () => Plorn.Compare4Inc(new byte[] { 97 }, new byte[] { 97, 0 }));
         Misuse("Compare4Dec of null bytes", nul, () => Plorn.Compare4Dec((byte[])null, new byte[] { 0 }));
+        // A lone surrogate has no UTF-8 form: it would reach C as U+FFFD.
+        Type unencodable = typeof(System.Text.EncoderFallbackException);
+        Misuse("a prompt holding a lone surrogate", unencodable, () => Plorn.GetInt("n\ud800? "));
+        Misuse("a string to compare holding a lone surrogate", unencodable,
+               () => Plorn.Compare4Inc("\udc00", "a"));
+        Misuse("a row holding a lone surrogate", unencodable,
+               () => Plorn.SortStringArrayInc(new[] { "\ud83d" }, 8));
+    }
+
+    // Empty arrays and tables, never handed to C as null: the
+    // csharp_never_null test runs this (--empty) against the stand-in of
+    // tests/null_guard.cpp, which aborts on a null pointer. It reads its
+    // standard input: "3 4 7 8" gives "0 0 7 []".
+    static void Empty()
+    {
+        int[] none = Plorn.GetArrayOfInts(0);
+        int capped = Plorn.GetArrayOfInts(new int[0], 0);
+        int next = Plorn.GetInt(null);
+        string nothing = Plorn.GetStringV2(null, 0);
+        Plorn.GetStringV2(null, new byte[0], 0);
+        Plorn.SortIntArrayInc(new int[0]);
+        Plorn.SortIntArrayDec(new int[0], 0);
+        Plorn.SortStringArrayInc(new byte[0], 0, 4);
+        Plorn.SortStringArrayDec(new string[0], 4);
+        Plorn.Flush();
+        string got = none.Length + " " + capped + " " + next + " [" + nothing + "]";
+        if (got != "0 0 7 []")
+            Fail("the empty calls gave " + got);
     }
 
     // The Types that the marshaller passes for each C type of the header.
@@ -174,6 +202,10 @@ static class Tests
 
     static int Main(string[] args)
     {
+        if (args[0] == "--empty") {
+            Empty();
+            return failures == 0 ? 0 : 1;
+        }
         MisuseTable();
         RawIsInStepWithTheExports(args[0]);
         SortsAndComparators();

@@ -58,6 +58,12 @@ const CASES = `[
   ['sortStringArrayInc a null row', () => plorn.sortStringArrayInc([null], 4), TypeError, 'ERR_INVALID_ARG_TYPE'],
   ['sortStringArrayInc null', () => plorn.sortStringArrayInc(null, 4), TypeError, 'ERR_INVALID_ARG_TYPE'],
   ['sortStringArrayInc a string', () => plorn.sortStringArrayInc('pear', 8), TypeError, 'ERR_INVALID_ARG_TYPE'],
+  ['sortStringArrayInc an array with a hole', () => plorn.sortStringArrayInc(['b', , 'a'], 4), TypeError, 'ERR_INVALID_ARG_VALUE'],
+  ['sortStringArrayDec an array of holes', () => plorn.sortStringArrayDec(new Array(3), 4), TypeError, 'ERR_INVALID_ARG_VALUE'],
+  ['sortStringArrayInc a table larger than a Buffer', () => plorn.sortStringArrayInc(['c', 'b', 'a'], 2 ** 31 - 1), RangeError, 'ERR_OUT_OF_RANGE'],
+  ['a lone surrogate in a prompt', () => plorn.getInt('n\\uD800? '), TypeError, 'ERR_INVALID_ARG_VALUE'],
+  ['a lone low surrogate in a string to compare', () => plorn.compare4inc('\\uDC00', 'a'), TypeError, 'ERR_INVALID_ARG_VALUE'],
+  ['a lone surrogate in a row', () => plorn.sortStringArrayInc(['\\uD83D'], 8), TypeError, 'ERR_INVALID_ARG_VALUE'],
 ]`;
 
 const CHILD = `
@@ -90,6 +96,7 @@ test('the limits themselves are accepted', () => {
   const plorn = require('..');
   assert.equal(plorn.compIntInc(plorn.INT_MAX, plorn.INT_MIN), 1);
   assert.equal(plorn.compIntDec(-0, 0), 0);
+  assert.ok(plorn.compare4inc('\u{1F600}', 'a') > 0); // a surrogate pair
   const values = Int32Array.of(2, 1);
   plorn.sortIntArrayInc(values, 2);
   plorn.sortIntArrayInc(values, 0);

@@ -1,7 +1,8 @@
 'use strict';
 // The package as a user installs it, each time into a new npm project:
 // the tarball of npm pack, and the folder itself (npm install
-// --install-links), koffi coming from the npm registry. Then its types are
+// --install-links, from a read-only copy that must be left as it was),
+// koffi coming from the npm registry. Then its types are
 // checked by tsc against a TypeScript user, and the README's examples run
 // in the new project as a reader would run them, on the input their text
 // gives. The project made from the tarball stays in PLORN_NODE_BUILD for
@@ -62,9 +63,18 @@ test('the package', { skip: !BUILD && 'PLORN_NODE_BUILD is not set (test/run set
     assert.equal(probe(project), `${path.join(project, 'node_modules', 'plorn', 'plorn.js')} -1`);
   });
 
-  await t.test('so does the folder, with --install-links', () => {
+  await t.test('so does the folder, with --install-links, read-only', () => {
     const folder = newProject('project-folder');
-    npm(['install', '--install-links', PACKAGE], folder);
+    const source = path.join(BUILD, 'read-only-source');
+    if (fs.existsSync(source)) execFileSync('chmod', ['-R', 'u+w', source]);
+    fs.rmSync(source, { recursive: true, force: true });
+    fs.cpSync(PACKAGE, source, { recursive: true, filter: (from) => !from.includes('node_modules') });
+    execFileSync('chmod', ['-R', 'a-w', source]);
+    // Read-only does not stop root: what the copy holds is compared.
+    const listing = () => execFileSync('ls', ['-lAR', '--time-style=full-iso', source], { encoding: 'utf8' });
+    const before = listing();
+    npm(['install', '--install-links', source], folder);
+    assert.equal(listing(), before, 'npm wrote into the folder it installed from');
     const installed = path.join(folder, 'node_modules', 'plorn');
     assert.ok(!fs.lstatSync(installed).isSymbolicLink());
     assert.equal(probe(folder), `${path.join(installed, 'plorn.js')} -1`);

@@ -24,15 +24,33 @@ procedure RunHelper(const Name: string);
 var
   E: Expression;
   Status, N: cint;
+  EmptyInts: array of cint;
+  EmptyTable: TPlornTable;
 begin
+  EmptyInts := nil;
+  EmptyTable := nil;
   if Name = 'getStringV2' then
     WriteLn('[', getStringV2('', StrToInt64(GetEnvironmentVariable('PLORN_PASCAL_TEST_SIZE'))), ']')
   else if Name = 'prompts' then
   begin
     N := getInt(StringOfChar('p', 3 * 256) + ':');
     WriteLn('[', N, ']');
-    N := getInt('cut'#0'hidden:');
+    N := getInt('short:');
     WriteLn('[', N, ']');
+  end
+  else if Name = 'word' then
+    WriteLn('[', getStringV1(''), ']')
+  else if Name = 'empty' then
+  begin
+    { Empty arrays and tables, never handed to C as nil: "3 4 7 8" gives
+      "[0 4]" and the completion lines. }
+    Status := getArrayOfInts(EmptyInts);
+    N := getInt('');
+    WriteLn('[', Status, ' ', N, ']');
+    sortIntArrayInc(EmptyInts);
+    sortIntArrayDec(EmptyInts, 0);
+    sortStringArrayInc(EmptyTable, 4);
+    sortStringArrayDec(PlornTable([], 4), 4);
   end
   else if Name = 'expression' then
   begin
@@ -56,7 +74,8 @@ begin
     Halt(3);
 end;
 
-function RunChild(const Name, Input: string; const Size: string = ''): string;
+function RunChild(const Name, Input: string; const Size: string = '';
+  StdinClosed: Boolean = False): string;
 var
   Child: TProcess;
   Output: TStringStream;
@@ -67,7 +86,15 @@ begin
   Output := TStringStream.Create('');
   try
     Child.Executable := ParamStr(0);
-    for I := 0 to GetEnvironmentVariableCount - 1 do
+    if StdinClosed then
+    begin
+      Child.Executable := '/bin/sh';
+      Child.Parameters.Add('-c');
+      Child.Parameters.Add('exec "$0" 0<&-');
+      Child.Parameters.Add(ParamStr(0));
+    end;
+    { GetEnvironmentString counts from 1. }
+    for I := 1 to GetEnvironmentVariableCount do
       Child.Environment.Add(GetEnvironmentString(I));
     Child.Environment.Add(HelperVariable + '=' + Name);
     Child.Environment.Add('PLORN_PASCAL_TEST_SIZE=' + Size);
@@ -102,7 +129,9 @@ type
   TReaders = class(TTestCase)
   published
     procedure GetStringV2KeepsWithinItsBuffer;
-    procedure PromptsAreCopiedWholeOrCutAtANul;
+    procedure PromptsAreCopiedWhole;
+    procedure EmptyOnesAreNeverHandedAsNil;
+    procedure ClosedStandardInputMeetsEndOfInput;
     procedure GetExpressionV1KeepsFieldsInputDoesNotReach;
     procedure OutputAndPromptsKeepTheirOrderOnPipes;
   end;
@@ -114,7 +143,7 @@ type
 
 const
   AboveInt = Int64(High(cint)) + 1;
-  MisuseCount = 17;
+  MisuseCount = 22;
 
 { Makes misuse case Index; returns the exception class it must raise and
   a part of its message. }
@@ -167,6 +196,26 @@ begin
           Table := PlornTable(['ab'], 4);
           PlornRow(Table, 4, 1);
         end;
+    17: begin
+          Expected := EArgumentException; Part := 'prompt holds a #0 at 3';
+          getInt('cut'#0'hidden:');
+        end;
+    18: begin
+          Expected := EArgumentException; Part := 'prompt holds a #0 at 0';
+          getStringV2(#0, 8);
+        end;
+    19: begin
+          Expected := EArgumentException; Part := 'compare4inc b holds a #0';
+          compare4inc('ab', 'ab'#0'z');
+        end;
+    20: begin
+          Expected := EArgumentException; Part := 'compare4dec a holds a #0';
+          compare4dec(#0, 'a');
+        end;
+    21: begin
+          Expected := EArgumentException; Part := 'row 1 holds a #0';
+          PlornTable(['a', 'b'#0'c'], 8);
+        end;
   end;
 end;
 
@@ -208,10 +257,27 @@ begin
       RunChild('getStringV2', Line, IntToStr(Sizes[I])));
 end;
 
-procedure TReaders.PromptsAreCopiedWholeOrCutAtANul;
+procedure TReaders.PromptsAreCopiedWhole;
 begin
-  AssertEquals(StringOfChar('p', 3 * 256) + ':[12]' + LineEnding + 'cut[-3]' + LineEnding,
+  AssertEquals(StringOfChar('p', 3 * 256) + ':[12]' + LineEnding + 'short:[-3]' + LineEnding,
     RunChild('prompts', '12' + LineEnding + '-3' + LineEnding));
+end;
+
+{ Started with standard input closed, SysUtils leaves /etc/timezone on
+  descriptor 0; the unit puts /dev/null there, so the first read meets end
+  of input instead of the zone's name. }
+procedure TReaders.ClosedStandardInputMeetsEndOfInput;
+begin
+  AssertEquals('[]' + LineEnding, RunChild('word', '', '', True));
+end;
+
+{ The pascal_never_null test runs this with PLORN_LIBRARY naming the
+  stand-in of tests/null_guard.cpp, which aborts on a null pointer. }
+procedure TReaders.EmptyOnesAreNeverHandedAsNil;
+begin
+  AssertEquals('Dose plithos stoixeiwn (max=0):[0 4]' + LineEnding
+    + 'incremental_sort completed' + LineEnding + 'decremental_sort completed ' + LineEnding,
+    RunChild('empty', '3 4 7 8' + LineEnding));
 end;
 
 procedure TReaders.GetExpressionV1KeepsFieldsInputDoesNotReach;
@@ -246,7 +312,6 @@ begin
   AssertEquals(0, compIntDec(-7, -7));
   AssertTrue(compare4inc('apple', 'apricot') < 0);
   AssertTrue(compare4dec('apple', 'apricot') > 0);
-  AssertEquals(0, compare4inc('ab'#0'z', 'ab'#0'a'));
   AssertTrue(compare4inc(#233, 'z') > 0);
   sortIntArrayInc(Values, 4);
   AssertEquals(Low(cint), Values[0]);

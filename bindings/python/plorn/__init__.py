@@ -9,7 +9,12 @@ Two layers:
   every argument before the library is called: a value of the wrong type
   raises ``TypeError``, an integer outside the range of a C ``int``
   ``OverflowError``, a negative size, a table that is not whole rows, a row
-  without a NUL or a string with a NUL inside ``ValueError``;
+  without a NUL or a string with a NUL inside ``ValueError`` (a str that
+  cannot be encoded, such as one holding a lone surrogate,
+  ``UnicodeEncodeError``, a ``ValueError`` too); a buffer of the size asked
+  for that cannot be had raises ``MemoryError`` (a large one costs memory
+  only as far as the read fills it). Empty arrays and tables are handed to
+  C as a buffer of one element, never as a null pointer;
 * :mod:`plorn.raw`: every export under its C name with its C
   prototypes, the C contract itself, unchecked.
 
@@ -29,6 +34,7 @@ before calling a reading function, to keep prompts and your lines in order.
 from __future__ import annotations
 
 import ctypes
+import mmap
 import struct
 import sys
 import threading
@@ -174,6 +180,23 @@ def _text(raw: bytes) -> str:
 
 
 # ---- Reading ---------------------------------------------------------------
+
+# Buffers of more bytes than this are mapped from the system, whose pages
+# are zero and cost memory only once written: get_array_of_ints(2**31 - 1)
+# then takes no 8 GiB up front.
+_MAPPED_FROM = 1 << 20
+
+
+def _room(size: int) -> Any:
+    """A writable buffer of size bytes (1 at least), all zero; MemoryError
+    when it cannot be had."""
+    if size <= _MAPPED_FROM:
+        return bytearray(max(size, 1))
+    try:
+        return mmap.mmap(-1, size)
+    except OSError as error:
+        raise MemoryError(f"cannot allocate a buffer of {size} bytes: {error}") from None
+
 # The fast path of each reader is a bytes prompt without a NUL, or None,
 # passed on as it is, or the str prompt of the call before, whose bytes are
 # kept (a tuple replaced whole, so threads see a matching pair).
@@ -231,20 +254,32 @@ def get_string_v2(prompt: Optional[Text], size: int) -> str:
     from 0 to :data:`INT_MAX`); the rest of the line is dropped."""
     prompt = _prompt(prompt)
     size = _size(size, "size")
-    buffer = ctypes.create_string_buffer(max(size, 1))
+    room = _room(size)
+    buffer = (ctypes.c_char * len(room)).from_buffer(room)
     _raw.getStringV2(prompt, buffer, size)
-    return _text(buffer.value)
+    text = _text(ctypes.string_at(buffer))
+    del buffer
+    if isinstance(room, mmap.mmap):
+        room.close()
+    return text
 
 
 def get_array_of_ints(maximum: int) -> List[int]:
     """getArrayOfInts over a C array of ``maximum`` ints (0 to
     :data:`INT_MAX`): asks for a count (capped at ``maximum``), then that
     many ints; returns them as a list (empty when the count is zero or
-    less)."""
+    less). The room for ``maximum`` ints is taken before the count is read
+    (``MemoryError`` when it cannot be had) and costs memory only as far as
+    ints are read into it."""
     maximum = _size(maximum, "maximum")
-    values = (ctypes.c_int * max(maximum, 1))()
+    room = _room(4 * max(maximum, 1))
+    values = (ctypes.c_int * max(maximum, 1)).from_buffer(room)
     count = _raw.getArrayOfInts(values, maximum)
-    return values[:count] if count > 0 else []
+    read = values[:count] if count > 0 else []
+    del values
+    if isinstance(room, mmap.mmap):
+        room.close()
+    return read
 
 
 def get_expression_v1() -> Tuple[int, Expression]:
@@ -514,7 +549,11 @@ def _sort_table(function: Any, table: Any, width: Any) -> None:
             )
         count = _count(len(view) // width, "the table")
         _check_rows(table if isinstance(table, bytearray) else view.tobytes(), count, width)
-        function((ctypes.c_char * len(view)).from_buffer(view), count, width)
+        if count == 0:
+            # No rows: a byte of our own, never a null pointer.
+            function(ctypes.create_string_buffer(1), 0, width)
+        else:
+            function((ctypes.c_char * len(view)).from_buffer(view), count, width)
 
 
 def sort_string_array_inc(table: Union[Table, List[Text]], width: int) -> None:

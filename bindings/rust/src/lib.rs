@@ -5,8 +5,12 @@
 //! [`Plorn`] loads the module and offers all its functions checked:
 //! `&str` prompts, `String` results, slices for arrays and tables,
 //! [`Ordering`] for the comparators. A size or count that a C `int` cannot
-//! hold, or a table that is not whole rows each holding a NUL, panics
-//! before the library is called, as an index out of range does.
+//! hold, a table that is not whole rows each holding a NUL, a table larger
+//! than memory can be addressed, or a prompt or string to compare holding
+//! a NUL byte (C would read only the part before it) panics before the
+//! library is called, as an index out of range does; so does a buffer of
+//! the size asked for that cannot be allocated. Sizes are computed with
+//! checked arithmetic, in release builds as in debug ones.
 //! [`Plorn::raw`] holds the C functions themselves ([`ffi::Functions`]),
 //! unchecked and `unsafe`.
 //!
@@ -250,17 +254,22 @@ pub fn flush_c_output() {
 /// the stack; longer ones into a `CString`.
 const TEXT_ON_STACK: usize = 256;
 
-/// Calls `f` with `text` as a NUL-terminated C string, cut at its first
-/// NUL byte as C would read it.
+/// Calls `f` with `text` as a NUL-terminated C string; panics when `text`
+/// holds a NUL byte, which C would take for its end.
 fn with_c_text<T>(text: &str, f: impl FnOnce(*const c_char) -> T) -> T {
     let bytes = text.as_bytes();
-    let end = bytes.iter().position(|&b| b == 0).unwrap_or(bytes.len());
-    if end < TEXT_ON_STACK {
+    if let Some(at) = bytes.iter().position(|&b| b == 0) {
+        panic!(
+            "libplorn: the text {:?} holds a NUL byte at {}, where C would end it",
+            text, at
+        );
+    }
+    if bytes.len() < TEXT_ON_STACK {
         let mut copy = [0u8; TEXT_ON_STACK];
-        copy[..end].copy_from_slice(&bytes[..end]);
+        copy[..bytes.len()].copy_from_slice(bytes);
         f(copy.as_ptr().cast())
     } else {
-        let copy = CString::new(&bytes[..end]).expect("no NUL byte is left");
+        let copy = CString::new(bytes).expect("no NUL byte");
         f(copy.as_ptr())
     }
 }
@@ -373,18 +382,30 @@ impl Plorn {
 
     /// `getStringV2`: prints `prompt`, reads the rest of a line and keeps at
     /// most `size - 1` bytes of it, as a C buffer of `size` bytes would
-    /// (nothing with `size` 0).
+    /// (nothing with `size` 0). The buffer is taken before the call and
+    /// costs memory only as far as the line fills it.
     ///
     /// # Panics
-    /// When `size` is above the largest C int.
+    /// When `size` is above the largest C int, or a buffer of `size`
+    /// bytes cannot be allocated.
     pub fn get_string_v2(&self, prompt: &str, size: usize) -> String {
         let c_size = c_int_of(size, "get_string_v2", "size");
-        // With size 0 the library writes nothing; the one byte reads as "".
-        let mut buffer = vec![0 as c_char; size + 1];
+        // With size 0 the library writes nothing; the byte set here reads
+        // as "". size + 1 cannot overflow: size is at most a C int.
+        let mut buffer: Vec<c_char> = Vec::new();
+        if buffer.try_reserve_exact(size + 1).is_err() {
+            panic!("libplorn: get_string_v2 cannot allocate {} bytes", size);
+        }
+        let room = buffer.spare_capacity_mut();
+        room[0].write(0);
+        let start: *mut c_char = room[0].as_mut_ptr();
         with_c_text(prompt, |p| {
-            self.printing(|| unsafe { (self.raw.getStringV2)(p, buffer.as_mut_ptr(), c_size) })
+            self.printing(|| unsafe { (self.raw.getStringV2)(p, start, c_size) })
         });
-        text_of(&buffer)
+        // The library wrote a NUL-terminated string at start, within size
+        // bytes (or left the NUL set above).
+        let text = unsafe { CStr::from_ptr(start) };
+        text.to_string_lossy().into_owned()
     }
 
     /// `getArrayOfInts`: asks for a count, capped at `values.len()`, then
@@ -525,17 +546,32 @@ fn table_shape(table: &[u8], width: usize, what: &str) -> (c_int, c_int) {
 /// padded.
 ///
 /// # Panics
-/// When `width` is 0 or a row does not fit with its NUL.
+/// When `width` is 0, a row does not fit with its NUL or holds a NUL
+/// byte, or `rows.len() * width` bytes are more than memory addresses.
 pub fn table(rows: &[&str], width: usize) -> Vec<u8> {
     assert!(width > 0, "libplorn: table width 0 is not positive");
-    let mut table = vec![0u8; rows.len() * width];
-    for (row, text) in table.chunks_mut(width).zip(rows) {
+    let size = rows.len().checked_mul(width).unwrap_or_else(|| {
+        panic!(
+            "libplorn: a table of {} rows of {} bytes is larger than memory",
+            rows.len(),
+            width
+        )
+    });
+    for text in rows {
         assert!(
             text.len() < width,
             "libplorn: row {:?} does not fit a width of {} with its NUL",
             text,
             width
         );
+        assert!(
+            !text.as_bytes().contains(&0),
+            "libplorn: row {:?} holds a NUL byte",
+            text
+        );
+    }
+    let mut table = vec![0u8; size];
+    for (row, text) in table.chunks_mut(width).zip(rows) {
         row[..text.len()].copy_from_slice(text.as_bytes());
     }
     table

@@ -41,7 +41,7 @@ fn helper() {
         "prompts" => {
             let long = format!("{}:", "p".repeat(3 * 256));
             writeln!(out, "[{}]", plorn.get_int(&long)).unwrap();
-            writeln!(out, "[{}]", plorn.get_int("cut\0hidden:")).unwrap();
+            writeln!(out, "[{}]", plorn.get_int("short:")).unwrap();
             writeln!(out, "[{}]", plorn.get_string_v1("")).unwrap();
         }
         "expression" => {
@@ -176,6 +176,43 @@ fn misuse_panics_before_the_library_is_called() {
             Box::new(|| drop(plorn::rows(&[0u8; 4], 0))),
             "not positive",
         ),
+        // Checked in release builds too, where arithmetic would wrap.
+        (
+            "a table larger than memory",
+            Box::new(|| drop(plorn::table(&["c", "b", "a"], usize::MAX / 3 + 1))),
+            "larger than memory",
+        ),
+        (
+            "a table row holding a NUL",
+            Box::new(|| drop(plorn::table(&["a\0b"], 8))),
+            "holds a NUL",
+        ),
+        (
+            "a prompt holding a NUL",
+            Box::new(move || {
+                let _ = p.get_int("cut\0hidden:");
+            }),
+            "holds a NUL byte at 3",
+        ),
+        (
+            "a word prompt holding a NUL",
+            Box::new(move || drop(p.get_string_v1("\0"))),
+            "holds a NUL byte at 0",
+        ),
+        (
+            "a long prompt holding a NUL",
+            Box::new(move || {
+                let _ = p.get_float(&format!("{}\0", "p".repeat(300)));
+            }),
+            "holds a NUL byte at 300",
+        ),
+        (
+            "a string to compare holding a NUL",
+            Box::new(move || {
+                let _ = p.compare4dec("a", "a\0b");
+            }),
+            "holds a NUL byte at 1",
+        ),
     ];
     let quiet = panic::take_hook();
     panic::set_hook(Box::new(|_| {}));
@@ -193,6 +230,77 @@ fn misuse_panics_before_the_library_is_called() {
     assert!(failures.is_empty(), "{}", failures.join("\n"));
 }
 
+// The pointer each recording stand-in below was last handed.
+static HANDED: std::sync::Mutex<usize> = std::sync::Mutex::new(0);
+
+unsafe extern "C" fn record_ints(values: *mut i32, _: i32) {
+    *HANDED.lock().unwrap() = values as usize;
+}
+unsafe extern "C" fn record_array(values: *mut i32, _: i32) -> i32 {
+    *HANDED.lock().unwrap() = values as usize;
+    0
+}
+unsafe extern "C" fn record_table(table: *mut std::os::raw::c_char, _: i32, _: i32) {
+    *HANDED.lock().unwrap() = table as usize;
+}
+unsafe extern "C" fn record_line(
+    _: *const std::os::raw::c_char,
+    line: *mut std::os::raw::c_char,
+    _: i32,
+) {
+    *HANDED.lock().unwrap() = line as usize;
+}
+
+/// Empty slices and tables reach C as pointers to something, never null:
+/// what the library does with null is not relied on.
+#[test]
+fn nothing_is_handed_as_null() {
+    let mut p = plorn();
+    p.raw.sortIntArrayInc = record_ints;
+    p.raw.sortIntArrayDec = record_ints;
+    p.raw.getArrayOfInts = record_array;
+    p.raw.sortStringArrayInc = record_table;
+    p.raw.sortStringArrayDec = record_table;
+    p.raw.getStringV2 = record_line;
+    type Call<'a> = (&'static str, Box<dyn Fn() + 'a>);
+    let calls: [Call; 7] = [
+        (
+            "sort_int_array_inc",
+            Box::new(|| p.sort_int_array_inc(&mut [])),
+        ),
+        (
+            "sort_int_array_dec",
+            Box::new(|| p.sort_int_array_dec(&mut Vec::new())),
+        ),
+        (
+            "get_array_of_ints",
+            Box::new(|| {
+                let _ = p.get_array_of_ints(&mut []);
+            }),
+        ),
+        (
+            "sort_string_array_inc",
+            Box::new(|| p.sort_string_array_inc(&mut [], 4)),
+        ),
+        (
+            "sort_string_array_dec",
+            Box::new(|| p.sort_string_array_dec(&mut plorn::table(&[], 4), 4)),
+        ),
+        ("get_string_v2 0", Box::new(|| drop(p.get_string_v2("", 0)))),
+        ("get_string_v2 5", Box::new(|| drop(p.get_string_v2("", 5)))),
+    ];
+    for (name, call) in calls {
+        *HANDED.lock().unwrap() = 0;
+        call();
+        assert_ne!(
+            *HANDED.lock().unwrap(),
+            0,
+            "{} handed C a null pointer",
+            name
+        );
+    }
+}
+
 #[test]
 fn get_string_v2_keeps_within_its_buffer() {
     let line = format!("{}\n", "x".repeat(600));
@@ -207,11 +315,11 @@ fn get_string_v2_keeps_within_its_buffer() {
 }
 
 #[test]
-fn prompts_are_copied_whole_or_cut_at_a_nul() {
+fn prompts_are_copied_whole() {
     let got = run_helper("prompts", "12\n-3\nword\n", &[]);
     assert_eq!(
         got,
-        format!("{}:[12]\ncut[-3]\n[word]\n", "p".repeat(3 * 256))
+        format!("{}:[12]\nshort:[-3]\n[word]\n", "p".repeat(3 * 256))
     );
 }
 
@@ -250,8 +358,7 @@ fn comparators_and_sorts() {
     let long_b = format!("{}a", "a".repeat(300));
     for (a, b, want) in [
         ("apple", "apricot", Ordering::Less),
-        ("ab\0z", "ab\0a", Ordering::Equal), // up to the NUL, as C reads them
-        ("\u{e9}", "z", Ordering::Greater),  // bytes compare unsigned
+        ("\u{e9}", "z", Ordering::Greater), // bytes compare unsigned
         ("", "", Ordering::Equal),
         (long_a.as_str(), long_b.as_str(), Ordering::Greater),
     ] {

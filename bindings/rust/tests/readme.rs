@@ -1,7 +1,8 @@
 //! The examples of README.md, built as a new user builds them: a new cargo
 //! project on the newest edition the toolchain knows (2024 from Rust 1.85,
-//! else 2021) that depends on this crate by path, one binary per example,
-//! each run on the input its text gives and its output compared.
+//! else 2021) that depends by path on a read-only copy of this crate
+//! (which the build must leave as it was), one binary per example, each run
+//! on the input its text gives and its output compared.
 
 use std::fs;
 use std::io::Write;
@@ -10,6 +11,21 @@ use std::process::{Command, Stdio};
 
 fn cargo() -> String {
     std::env::var("CARGO").unwrap_or_else(|_| "cargo".to_string())
+}
+
+/// Every file under folder with its size and time, as `ls -lAR` gives.
+fn listing(folder: &Path) -> Vec<u8> {
+    Command::new("ls")
+        .args(["-lAR", "--time-style=full-iso"])
+        .arg(folder)
+        .output()
+        .expect("ls")
+        .stdout
+}
+
+fn run(program: &str, args: &[&std::ffi::OsStr]) {
+    let status = Command::new(program).args(args).status().expect(program);
+    assert!(status.success(), "{} failed", program);
 }
 
 fn newest_edition() -> &'static str {
@@ -36,8 +52,39 @@ fn readme_examples_run_in_a_new_project() {
     let project: PathBuf =
         std::env::temp_dir().join(format!("plorn-readme-{}", std::process::id()));
     let examples = project.join("examples-md");
+    if project.exists() {
+        run(
+            "chmod",
+            &["-R".as_ref(), "u+w".as_ref(), project.as_os_str()],
+        );
+    }
     let _ = fs::remove_dir_all(&project);
     fs::create_dir_all(project.join("src/bin")).unwrap();
+    // The crate as a read-only copy, the way a checkout may be.
+    let source = project.join("plorn-source");
+    fs::create_dir_all(&source).unwrap();
+    for part in [
+        "Cargo.toml",
+        "Cargo.lock",
+        "README.md",
+        "src",
+        "examples",
+        "tests",
+    ] {
+        run(
+            "cp",
+            &[
+                "-R".as_ref(),
+                crate_dir.join(part).as_os_str(),
+                source.as_os_str(),
+            ],
+        );
+    }
+    run(
+        "chmod",
+        &["-R".as_ref(), "a-w".as_ref(), source.as_os_str()],
+    );
+    let before = listing(&source);
     let status = Command::new("python3")
         .arg(crate_dir.join("../../tests/examples.py"))
         .arg(crate_dir.join("README.md"))
@@ -61,7 +108,7 @@ fn readme_examples_run_in_a_new_project() {
             "[package]\nname = \"readme\"\nversion = \"0.1.0\"\nedition = \"{}\"\n\n\
              [dependencies]\nplorn = {{ path = {:?} }}\n",
             newest_edition(),
-            crate_dir
+            source
         ),
     )
     .unwrap();
@@ -75,6 +122,11 @@ fn readme_examples_run_in_a_new_project() {
         .status()
         .unwrap();
     assert!(built.success(), "the new project does not build");
+    // Read-only does not stop root: what the copy holds is compared.
+    assert!(
+        listing(&source) == before,
+        "building wrote into the crate's folder"
+    );
     for name in &names {
         let input = fs::read(examples.join(format!("{}.input", name))).unwrap_or_default();
         let mut child = Command::new(project.join("target/debug").join(name))
@@ -94,5 +146,9 @@ fn readme_examples_run_in_a_new_project() {
             );
         }
     }
+    run(
+        "chmod",
+        &["-R".as_ref(), "u+w".as_ref(), project.as_os_str()],
+    );
     let _ = fs::remove_dir_all(&project);
 }

@@ -21,7 +21,13 @@ import java.util.Arrays;
  * a record it needs is {@code null}, and {@link IllegalArgumentException}
  * when a size or count is negative or larger than the array it describes, a
  * table is not whole rows, a row holds no NUL, a row's text does not fit
- * its width, or a prompt or string holds a NUL character.
+ * its width, or a prompt or string holds a NUL character or a lone
+ * surrogate (a {@code char} that has no UTF-8 form, which would reach C as
+ * {@code ?}). An array the library fills that the method allocates itself
+ * ({@link #getArrayOfInts(int)}, {@link #getStringV2(String, int)}) is a
+ * Java array of the size asked for, zeroed and copied across by JNA: one
+ * the heap cannot hold throws {@link OutOfMemoryError} before anything is
+ * read.
  *
  * <p>The library prints through C's standard output, which it never
  * flushes, and Java prints through {@code System.out}, which has a buffer
@@ -105,9 +111,20 @@ public final class Plorn {
         }
     }
 
+    /** Text C can take as given: no NUL, and UTF-8 for every char. */
     private static void needNoNul(String text, String name) {
         if (text.indexOf('\0') >= 0) {
             throw new IllegalArgumentException(name + " holds a NUL character");
+        }
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            if (Character.isHighSurrogate(c) && i + 1 < text.length()
+                && Character.isLowSurrogate(text.charAt(i + 1))) {
+                i++;
+            } else if (Character.isSurrogate(c)) {
+                throw new IllegalArgumentException(
+                    name + " holds a lone surrogate at " + i + ", which has no UTF-8 form");
+            }
         }
     }
 
@@ -231,6 +248,8 @@ public final class Plorn {
      * @return the part of the line kept
      * @throws IllegalArgumentException if {@code size} is negative, or the
      *     prompt holds a NUL
+     * @throws OutOfMemoryError if the heap cannot hold a buffer of
+     *     {@code size} bytes
      */
     public static String getStringV2(String prompt, int size) {
         needSize(size, Integer.MAX_VALUE, "size", "an array");
@@ -265,6 +284,8 @@ public final class Plorn {
      * @param max the most ints to read
      * @return the ints read: none when the count read is zero or less
      * @throws IllegalArgumentException if {@code max} is negative
+     * @throws OutOfMemoryError if the heap cannot hold {@code max} ints
+     *     ({@code getArrayOfInts(Integer.MAX_VALUE)} asks for 8 GiB)
      */
     public static int[] getArrayOfInts(int max) {
         needSize(max, Integer.MAX_VALUE, "max", "an array");

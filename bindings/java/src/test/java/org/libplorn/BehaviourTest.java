@@ -44,6 +44,12 @@ class BehaviourTest {
                          + "decremental_sort completed \n"
                          + "incremental_sort completed\n" + ",apple,zebra,émile\n"
                          + "decremental_sort completed \n" + "émile,zebra,apple,\n"),
+            // The first count is capped at 0, the second too (the rest of
+            // the line stays pending for getInt), then the discard drops it.
+            Arguments.of("empty", "3 4 7 8\n",
+                         "Dose plithos stoixeiwn (max=0):Dose plithos stoixeiwn (max=0):"
+                         + "incremental_sort completed\n" + "decremental_sort completed \n"
+                         + "0 0 7 []\n"),
             Arguments.of("exit", "1\n", "Last: "));
     }
 
@@ -82,7 +88,7 @@ class BehaviourTest {
     void stringComparatorsCompareUtf8Bytes() {
         Object[][] cases = {
             {"apple", "apricot", -1}, {"b", "a", 1}, {"same", "same", 0}, {"", "a", -1},
-            {"ab", "a", 1}, {"é", "z", 1},
+            {"ab", "a", 1}, {"é", "z", 1}, {"\uD83D\uDE00", "z", 1},
         };
         for (Object[] c : cases) {
             String a = (String) c[0];

@@ -98,6 +98,13 @@ class MisuseTest {
                    () -> Plorn.compare4dec(new byte[] {'a', 0}, new byte[0])),
             misuse("compare4inc of null bytes", NULL,
                    () -> Plorn.compare4inc((byte[]) null, new byte[] {0})),
+            misuse("a prompt holding a lone surrogate", BAD, () -> Plorn.getInt("n\uD800? ")),
+            misuse("a string to compare holding a lone low surrogate", BAD,
+                   () -> Plorn.compare4inc("\uDC00", "a")),
+            misuse("a row holding a lone surrogate", BAD,
+                   () -> Plorn.sortStringArrayInc(new String[] {"\uD83D"}, 8)),
+            misuse("getArrayOfInts of more ints than the heap holds", OutOfMemoryError.class,
+                   () -> Plorn.getArrayOfInts(Integer.MAX_VALUE)),
             misuse("a raw prompt holding a NUL", BAD, () -> Plorn.prompt("\0")),
             misuse("a null raw prompt", NULL, () -> Plorn.prompt(null)));
     }

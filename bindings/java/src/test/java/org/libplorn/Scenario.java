@@ -83,6 +83,20 @@ final class Scenario {
             Plorn.sortStringArrayDec(rows, 7);
             say(String.join(",", rows));
             break;
+        case "empty":
+            // Empty arrays and tables: never handed to C as null (the
+            // java_never_null test runs this against tests/null_guard.cpp).
+            int[] none = Plorn.getArrayOfInts(0);
+            int capped = Plorn.getArrayOfInts(new int[0], 0);
+            int next = Plorn.getInt(null);
+            String nothing = Plorn.getStringV2(null, 0);
+            Plorn.getStringV2(null, new byte[0], 0);
+            Plorn.sortIntArrayInc(new int[0]);
+            Plorn.sortIntArrayDec(new int[0], 0);
+            Plorn.sortStringArrayInc(new byte[0], 0, 4);
+            Plorn.sortStringArrayDec(new String[0], 4);
+            say(none.length + " " + capped + " " + next + " [" + nothing + "]");
+            break;
         case "exit":
             // Nothing of Java's printed after the prompt: C's buffer must
             // still reach the output when the program ends.
