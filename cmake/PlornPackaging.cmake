@@ -5,7 +5,16 @@
 set(CPACK_PACKAGE_NAME libplorn)
 set(CPACK_PACKAGE_VENDOR "The libplorn developers")
 set(CPACK_PACKAGE_CONTACT "The libplorn developers <libplorn@users.noreply.github.com>")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The version the packages carry: the library's, or a snapshot's such as
+# 1.1.0~dev+g<commit> (cmake/release.cmake -DPLORN_SNAPSHOT=ON sets it).
+set(PLORN_PACKAGE_VERSION "${PROJECT_VERSION}" CACHE STRING
+    "The version the packages are named by: the library's, or a snapshot's")
+if(NOT PLORN_PACKAGE_VERSION MATCHES "^${PROJECT_VERSION}(~[A-Za-z0-9.+]+)?$")
+    message(FATAL_ERROR "PLORN_PACKAGE_VERSION '${PLORN_PACKAGE_VERSION}' is "
+                        "not ${PROJECT_VERSION} or a snapshot of it "
+                        "(${PROJECT_VERSION}~<label>)")
+endif()
+set(CPACK_PACKAGE_VERSION "${PLORN_PACKAGE_VERSION}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
@@ -18,16 +27,20 @@ set(CPACK_VERBATIM_VARIABLES ON)
 # Every file that CPack makes carries one time: that of this version's entry
 # in CHANGELOG.md (its date at midnight UTC), unless SOURCE_DATE_EPOCH says
 # otherwise. So two builds of the same sources give the same packages, from
-# a git clone or from the source tarball alike.
+# a git clone or from the source tarball alike. A snapshot has no entry: it
+# is dated by SOURCE_DATE_EPOCH, which release.cmake sets to its commit's.
 file(STRINGS "${PROJECT_SOURCE_DIR}/CHANGELOG.md" plorn_release_line
-     REGEX "^## ${PROJECT_VERSION} - [0-9]+-[0-9]+-[0-9]+$")
-if(NOT plorn_release_line MATCHES "([0-9]+)-([0-9]+)-([0-9]+)$")
-    message(FATAL_ERROR "CHANGELOG.md has no entry '## ${PROJECT_VERSION} - "
+     REGEX "^## \\[?${PROJECT_VERSION}\\]? - [0-9]+-[0-9]+-[0-9]+$")
+include(PlornDate)
+if(plorn_release_line MATCHES "([0-9]+-[0-9]+-[0-9]+)$")
+    plorn_epoch_of_date("${CMAKE_MATCH_1}" PLORN_RELEASE_EPOCH)
+elseif(NOT PLORN_PACKAGE_VERSION STREQUAL PROJECT_VERSION
+       AND "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+    set(PLORN_RELEASE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+    message(FATAL_ERROR "CHANGELOG.md has no entry '## [${PROJECT_VERSION}] - "
                         "YYYY-MM-DD' to date the packages by")
 endif()
-set(PLORN_RELEASE_DATE "${CMAKE_MATCH_1}-${CMAKE_MATCH_2}-${CMAKE_MATCH_3}")
-include(PlornDate)
-plorn_epoch_of_date("${PLORN_RELEASE_DATE}" PLORN_RELEASE_EPOCH)
 configure_file("${PROJECT_SOURCE_DIR}/cmake/CPackProject.cmake.in"
     "${PROJECT_BINARY_DIR}/CPackProject.cmake" @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProject.cmake")
@@ -45,7 +58,7 @@ if(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
     set(CPACK_SYSTEM_NAME win64)
-    set(CPACK_PACKAGE_FILE_NAME "libplorn-${PROJECT_VERSION}-win64")
+    set(CPACK_PACKAGE_FILE_NAME "libplorn-${PLORN_PACKAGE_VERSION}-win64")
     # One archive with both components, in one folder named as the
     # archive: libplorn-<version>-win64/ with bin/, lib/, include/, share/.
     set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
@@ -54,5 +67,10 @@ else()
     set(CPACK_GENERATOR DEB)
     include(PlornDebian)
 endif()
+
+# Whatever the umask of the build, every directory of every package is
+# 0755 and every file 0644, or 0755 if its owner may execute it: run by
+# CPack on its staging tree, after the scripts above.
+list(APPEND CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PlornModes.cmake")
 
 include(CPack)
