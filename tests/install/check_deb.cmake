@@ -83,7 +83,7 @@ foreach(package IN ITEMS ${runtime} ${development})
     # The changelog holds the released entries of CHANGELOG.md.
     run(COMMAND sh -c "gzip -dc '${root}/usr/share/doc/${package}/changelog.gz'"
         OUTPUT_VARIABLE changelog)
-    if(NOT changelog MATCHES "^libplorn \\(${VERSION}\\) unstable; urgency=medium\n\n  \\* "
+    if(NOT changelog MATCHES "^libplorn \\(${VERSION}\\) unstable; urgency=medium\n\n(  \\[ [A-Za-z]+ \\]\n)?  \\* "
        OR changelog MATCHES "CHANGELOG.md of the source")
         message(FATAL_ERROR "${package}'s changelog.gz is not CHANGELOG.md's:\n${changelog}")
     endif()
