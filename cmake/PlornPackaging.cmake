@@ -54,6 +54,14 @@ set(plorn_description_tail
     "interface.")
 string(CONCAT plorn_description_tail ${plorn_description_tail})
 
+# The stripped module's debug information, packaged apart: libplorn1-dbgsym
+# for Debian, libplorn-<version>-win64-debug.zip for Windows.
+set(PLORN_DEBUG_FILE "")
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+    include(PlornDebugInfo)
+    plorn_add_debug_info(plorn)
+endif()
+
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -63,6 +71,10 @@ if(WIN32)
     # archive: libplorn-<version>-win64/ with bin/, lib/, include/, share/.
     set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    if(PLORN_DEBUG_FILE)
+        set(CPACK_PLORN_DEBUG_FILE "${PLORN_DEBUG_FILE}")
+        set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PlornDebugZip.cmake")
+    endif()
 else()
     set(CPACK_GENERATOR DEB)
     include(PlornDebian)
