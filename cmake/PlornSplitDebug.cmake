@@ -6,6 +6,8 @@
 # Stops the build if a loaded section of FULL differs from SHIPPED's (the
 # debug information would then describe other code), then writes OUTPUT
 # with FULL's debug sections alone, and for ELF the build ID of SHIPPED.
+cmake_minimum_required(VERSION 3.25)
+
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed ERROR_VARIABLE err)
     if(failed)
