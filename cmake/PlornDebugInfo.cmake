@@ -42,6 +42,22 @@ function(plorn_add_debug_info target)
     target_compile_options(${twin} PRIVATE -g
         "-fdebug-prefix-map=${PROJECT_BINARY_DIR}=.")
 
+    if(WIN32)
+        # The linker chooses a DLL's image base from a hash of its output
+        # path: the twin is linked at the module's own.
+        set(rsp "${dir}/image-base.rsp")
+        add_custom_command(OUTPUT "${rsp}"
+            COMMAND "${CMAKE_COMMAND}" "-DSHIPPED=$<TARGET_FILE:${target}>"
+                    "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DIMAGE_BASE_FILE=${rsp}"
+                    -P "${PROJECT_SOURCE_DIR}/cmake/PlornSplitDebug.cmake"
+            DEPENDS ${target} "${PROJECT_SOURCE_DIR}/cmake/PlornSplitDebug.cmake"
+            VERBATIM)
+        add_custom_target(${twin}_image_base DEPENDS "${rsp}")
+        add_dependencies(${twin} ${twin}_image_base)
+        target_link_options(${twin} PRIVATE "LINKER:@${rsp}")
+        set_property(TARGET ${twin} APPEND PROPERTY LINK_DEPENDS "${rsp}")
+    endif()
+
     # The module's name with .debug added, beside it.
     get_target_property(version ${target} VERSION)
     set(file_name "${CMAKE_SHARED_LIBRARY_PREFIX}${name}${CMAKE_SHARED_LIBRARY_SUFFIX}")

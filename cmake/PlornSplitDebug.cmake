@@ -3,6 +3,9 @@
 #   cmake -DSHIPPED=<stripped module> -DFULL=<the same built with -g>
 #         -DOUTPUT=<debug file> -DOBJCOPY=... -DOBJDUMP=... -P PlornSplitDebug.cmake
 #
+# or, with -DIMAGE_BASE_FILE=<file> instead of FULL and OUTPUT, writes
+# the linker option that gives a DLL the image base of SHIPPED.
+#
 # Stops the build if a loaded section of FULL differs from SHIPPED's (the
 # debug information would then describe other code), then writes OUTPUT
 # with FULL's debug sections alone, and for ELF the build ID of SHIPPED.
@@ -31,6 +34,15 @@ function(loaded_sections file var)
     endforeach()
     set(${var} ${names} PARENT_SCOPE)
 endfunction()
+
+if(IMAGE_BASE_FILE)
+    execute_process(COMMAND "${OBJDUMP}" -p "${SHIPPED}" OUTPUT_VARIABLE headers)
+    if(NOT headers MATCHES "\nImageBase[ \t]+([0-9a-fA-F]+)\n")
+        message(FATAL_ERROR "${SHIPPED} has no ImageBase:\n${headers}")
+    endif()
+    file(WRITE "${IMAGE_BASE_FILE}" "--image-base=0x${CMAKE_MATCH_1}\n")
+    return()
+endif()
 
 set(work "${OUTPUT}.parts")
 file(REMOVE_RECURSE "${work}")

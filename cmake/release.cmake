@@ -189,6 +189,7 @@ foreach(platform IN ITEMS linux windows)
     run("${CMAKE_COMMAND}" --preset release-${platform} -B "${tree}" --fresh
         "-DPLORN_PACKAGE_VERSION=${package_version}")
     run("${CMAKE_COMMAND}" --build "${tree}")
+    file(REMOVE_RECURSE "${tree}/packages")
     run("${CMAKE_CPACK_COMMAND}" --config "${tree}/CPackConfig.cmake"
         -B "${tree}/packages")
     file(GLOB made "${tree}/packages/*.deb" "${tree}/packages/*.ddeb"
