@@ -170,7 +170,10 @@ foreach(name IN LISTS names ITEMS libplorn)
     endif()
 endforeach()
 
-# lintian: no tag at all, down to the pedantic and informational ones.
+# lintian: no tag at all, down to the pedantic and informational ones, on
+# the debug symbols package too.
+file(GLOB ddebs "${PACKAGE_DIR}/*_${VERSION}_*.ddeb")
+list(APPEND debs ${ddebs})
 find_program(lintian lintian REQUIRED NO_CACHE)
 execute_process(COMMAND "${lintian}" --pedantic --display-info
                         --display-experimental --fail-on error,warning,info,pedantic ${debs}
