@@ -57,7 +57,7 @@ if(NOT count EQUAL 1)
     message(FATAL_ERROR "libplorn${major}-dbgsym holds [${debug_files}], not one debug file")
 endif()
 symbolise("${module}" "${debug_files}")
-run(COMMAND "${GDB}" -batch -nx -ex "set debug-file-directory ${root}/usr/lib/debug"
+run(COMMAND "${GDB}" -batch -nx -iex "set debug-file-directory ${root}/usr/lib/debug"
             -ex "info line getInt" "${module}" OUTPUT_VARIABLE out)
 if(NOT out MATCHES "Line [0-9]+ of \"(\\./)?src/plorn\\.cpp\"")
     message(FATAL_ERROR "gdb does not find ${module}'s debug file by its build ID:\n${out}")
