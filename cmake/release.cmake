@@ -2,7 +2,8 @@
 #
 #   cmake [-DPLORN_SNAPSHOT=ON] [-DPLORN_SIGNING_KEY=<key>] -P cmake/release.cmake
 #
-#   dist/libplorn1_<version>_<arch>.deb       the module, for Debian
+#   dist/libplorn1_<version>_<arch>.deb       the module, for Debian (amd64
+#                                             and arm64)
 #   dist/libplorn1-dbgsym_<version>_<arch>.ddeb  its debug information
 #   dist/libplorn-dev_<version>_<arch>.deb    header, link, CMake and pkg-config
 #   dist/libplorn-<version>-win64.zip         the DLL, its import libraries,
@@ -15,9 +16,10 @@
 #                                             OpenPGP signatures made by gpg
 #                                             (which honours GNUPGHOME)
 #
-# It builds the library alone, with the presets release-linux and
-# release-windows (mingw-w64 is needed for the second) into build-release/,
-# so neither GoogleTest nor Python is needed.
+# It builds the library alone, with the presets release-linux,
+# release-linux-arm64 and release-windows (g++-aarch64-linux-gnu and
+# mingw-w64 are needed for the last two) into build-release/, so neither
+# GoogleTest nor Python is needed.
 #
 # What it releases is a released version: the tree holds no change to a
 # tracked file (an unpacked tarball: no file differs from its
@@ -184,7 +186,7 @@ endif()
 file(REMOVE_RECURSE "${dist}")
 file(MAKE_DIRECTORY "${dist}")
 
-foreach(platform IN ITEMS linux windows)
+foreach(platform IN ITEMS linux linux-arm64 windows)
     set(tree "${BUILD_DIR}/${platform}")
     run("${CMAKE_COMMAND}" --preset release-${platform} -B "${tree}" --fresh
         "-DPLORN_PACKAGE_VERSION=${package_version}")
