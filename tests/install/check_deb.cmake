@@ -8,8 +8,13 @@
 # The manual pages are compressed as Debian has them, and man finds each
 # export's page in the unpacked tree as a user's `man NAME` finds it.
 #
+# With an emulator, the consumer of consumer.cmake is built with the
+# machine's C compiler against the unpacked packages and run, under qemu
+# for another machine, with the packaged library.
+#
 #   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DLIBDIR=<triplet>
-#         -DREADELF=... -DDEF_FILE=<src/libplorn.def> -P check_deb.cmake
+#         -DREADELF=... -DDEF_FILE=<src/libplorn.def> [-DARCH=<arm64>]
+#         [-DC_COMPILER=... -DEMULATOR=<qemu;-L;root>] -P check_deb.cmake
 cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
@@ -24,6 +29,9 @@ include("${CMAKE_CURRENT_LIST_DIR}/list_tree.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/manual.cmake")
 
 string(REGEX MATCH "^[0-9]+" major "${VERSION}")
+if(NOT ARCH)
+    set(ARCH amd64)
+endif()
 set(runtime "libplorn${major}")
 set(development "libplorn-dev")
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -50,7 +58,7 @@ set(development_files
 
 set(debs)
 foreach(package IN ITEMS ${runtime} ${development})
-    set(deb "${PACKAGE_DIR}/${package}_${VERSION}_amd64.deb")
+    set(deb "${PACKAGE_DIR}/${package}_${VERSION}_${ARCH}.deb")
     if(NOT EXISTS "${deb}")
         message(FATAL_ERROR "no package ${deb}")
     endif()
@@ -75,6 +83,8 @@ foreach(package IN ITEMS ${runtime} ${development})
     expect("version of ${package}" "${version}" "${VERSION}\n")
     run(COMMAND dpkg-deb -f "${deb}" Multi-Arch OUTPUT_VARIABLE multiarch)
     expect("Multi-Arch of ${package}" "${multiarch}" "same\n")
+    run(COMMAND dpkg-deb -f "${deb}" Architecture OUTPUT_VARIABLE architecture)
+    expect("Architecture of ${package}" "${architecture}" "${ARCH}\n")
     foreach(script IN ITEMS preinst postinst prerm postrm)
         if(EXISTS "${WORK_DIR}/${package}.control/${script}")
             message(FATAL_ERROR "${package} has a ${script} script")
@@ -169,6 +179,17 @@ foreach(name IN LISTS names ITEMS libplorn)
         message(FATAL_ERROR "man 3 ${name} (exit ${failed}):\n${err}${shown}")
     endif()
 endforeach()
+
+# The packaged library at work, on its own machine or under its emulator.
+if(EMULATOR)
+    run(COMMAND "${CMAKE_COMMAND}" -DMODE=plain
+                "-DSOURCE_DIR=${CMAKE_CURRENT_LIST_DIR}"
+                "-DBINARY_DIR=${WORK_DIR}/consumer" "-DPREFIX=${WORK_DIR}/both/usr"
+                "-DLIBDIR=lib/${LIBDIR}" "-DC_COMPILER=${C_COMPILER}"
+                "-DEMULATOR=${EMULATOR}"
+                -P "${CMAKE_CURRENT_LIST_DIR}/consumer.cmake" OUTPUT_VARIABLE out)
+    message(STATUS "${out}")
+endif()
 
 # lintian: no tag at all, down to the pedantic and informational ones, on
 # the debug symbols package too.
