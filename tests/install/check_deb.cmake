@@ -143,6 +143,8 @@ expect("${runtime} symbols" "${symbols}" "${exports}")
 find_program(pkg_config NAMES pkg-config pkgconf REQUIRED NO_CACHE)
 set(ENV{PKG_CONFIG_PATH} "${WORK_DIR}/both/${lib}/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+# As pkg-config runs on the packages' own machine.
+set(ENV{PKG_CONFIG_SYSTEM_LIBRARY_PATH} "/${lib}:/usr/lib:/lib")
 run(COMMAND "${pkg_config}" --cflags libplorn OUTPUT_VARIABLE cflags)
 string(STRIP "${cflags}" cflags)
 expect("pkg-config --cflags libplorn" "${cflags}" "")
