@@ -14,7 +14,8 @@
 #
 #   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DLIBDIR=<triplet>
 #         -DREADELF=... -DDEF_FILE=<src/libplorn.def> [-DARCH=<arm64>]
-#         [-DC_COMPILER=... -DEMULATOR=<qemu;-L;root>] -P check_deb.cmake
+#         [-DC_COMPILER=... -DEMULATOR=<qemu;-L;root>]
+#         [-DHARDENING_CHECK=<hardening-check>] -P check_deb.cmake
 cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
@@ -109,6 +110,14 @@ run(COMMAND "${READELF}" -S -W "${WORK_DIR}/${runtime}/${lib}/libplorn.so.${VERS
     OUTPUT_VARIABLE sections)
 if(sections MATCHES "\\.debug_|\\.symtab")
     message(FATAL_ERROR "the packaged module is not stripped:\n${sections}")
+endif()
+
+# Debian's hardening-check (devscripts), where the machine has it, on the
+# packaged module.
+if(HARDENING_CHECK)
+    run(COMMAND "${HARDENING_CHECK}" "${WORK_DIR}/${runtime}/${lib}/libplorn.so.${VERSION}"
+        OUTPUT_VARIABLE hardening)
+    message(STATUS "${hardening}")
 endif()
 
 # Control data.
