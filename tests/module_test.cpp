@@ -532,7 +532,7 @@ TEST_F(BuiltModule, CarriesThePlatformsHardening) {
 #if defined(__x86_64__)
     const std::string probe("\x48\x83\x0c\x24\x00", 5); // orq $0,(%rsp)
 #elif defined(__aarch64__)
-    const std::string probe("\xff\x03\x02\xf9", 4); // str xzr,[sp,#1024]
+    const std::string probe("\xff\x03\x02\xf9", 4);             // str xzr,[sp,#1024]
 #endif
     EXPECT_NE(frame.find(probe), std::string::npos)
         << "no stack clash probe in " << PLORN_STACK_FRAME_PATH;
