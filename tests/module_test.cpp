@@ -530,9 +530,11 @@ TEST_F(BuiltModule, CarriesThePlatformsHardening) {
     std::ifstream in(PLORN_STACK_FRAME_PATH, std::ios::binary);
     std::string frame(std::istreambuf_iterator<char>(in), {});
 #if defined(__x86_64__)
-    const std::string probe("\x48\x83\x0c\x24\x00", 5); // orq $0,(%rsp)
+    // orq $0x0,(%rsp)
+    const std::string probe("\x48\x83\x0c\x24\x00", 5);
 #elif defined(__aarch64__)
-    const std::string probe("\xff\x03\x02\xf9", 4);             // str xzr,[sp,#1024]
+    // str xzr, [sp, #1024]
+    const std::string probe("\xff\x03\x02\xf9", 4);
 #endif
     EXPECT_NE(frame.find(probe), std::string::npos)
         << "no stack clash probe in " << PLORN_STACK_FRAME_PATH;
