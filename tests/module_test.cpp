@@ -524,7 +524,7 @@ TEST_F(BuiltModule, CarriesThePlatformsHardening) {
     EXPECT_EQ(so.gnuProperties[kFeatures] & kWanted, kWanted)
         << "control-flow protection marks missing";
 #endif
-#if defined(PLORN_STACK_FRAME_PATH) &&                                          \
+#if defined(PLORN_STACK_FRAME_PATH) &&                                         \
     (defined(__x86_64__) || defined(__aarch64__))
     // No frame of the module reaches a page, so it has no probe to find:
     // a frame of many pages compiled with its options must have them.

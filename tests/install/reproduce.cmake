@@ -25,15 +25,22 @@ file(GLOB second_files RELATIVE "${second}" "${second}/*")
 if(NOT first_files STREQUAL second_files OR NOT first_files)
     message(FATAL_ERROR "the releases hold [${first_files}] and [${second_files}]")
 endif()
+set(different)
 foreach(file IN LISTS first_files)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
                     "${FIRST_DIST}/${file}" "${second}/${file}"
                     RESULT_VARIABLE differs)
-    if(NOT differs EQUAL 0)
-        message(FATAL_ERROR "two releases of ${file} differ")
+    if(differs EQUAL 0)
+        message(STATUS "${file}: identical")
+    else()
+        list(APPEND different "${file}")
     endif()
-    message(STATUS "${file}: identical")
 endforeach()
+if(different)
+    list(JOIN different ", " different)
+    message(FATAL_ERROR "the two releases differ in ${different} "
+                        "(diffoscope ${FIRST_DIST}/FILE ${second}/FILE shows how)")
+endif()
 
 # The tarball builds and installs the library as the README's install
 # section says.
