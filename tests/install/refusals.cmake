@@ -76,6 +76,14 @@ fresh_clone(undated tree)
 edit("${tree}/CHANGELOG.md" "\n## [${VERSION}] - " "\n## [${VERSION}]\n\nWas ")
 commit_all("${tree}" "an undated version")
 expect_refusal(undated "${tree}" "CHANGELOG.md's entry '## \\[${version_pattern}\\]' is not dated")
+# A snapshot of it needs no dated entry.
+release("${tree}" "${WORK_DIR}/undated-snapshot-dist" ARGS -DPLORN_SNAPSHOT=ON)
+file(GLOB made RELATIVE "${WORK_DIR}/undated-snapshot-dist"
+     "${WORK_DIR}/undated-snapshot-dist/libplorn1_${VERSION}~dev+g*.deb")
+if(NOT made)
+    message(FATAL_ERROR "no snapshot of a version without a dated entry")
+endif()
+message(STATUS "snapshot of an undated version: ${made}")
 
 # No entry at all for the version.
 fresh_clone(no-entry tree)
