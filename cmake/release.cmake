@@ -140,9 +140,11 @@ else()
     set(package_version "${version}")
     # The version's entry is dated; nothing waits under Unreleased.
     file(STRINGS "${root}/CHANGELOG.md" headings REGEX "^## ")
+    string(REPLACE "." "\\." version_pattern "${version}")
     set(release_date "")
+    set(dated_heading "")
     foreach(heading IN LISTS headings)
-        if(heading MATCHES "^## \\[?${version}\\]?( - ([0-9]+-[0-9]+-[0-9]+))?$")
+        if(heading MATCHES "^## \\[?${version_pattern}\\]?( - ([0-9]+-[0-9]+-[0-9]+))?$")
             set(release_date "${CMAKE_MATCH_2}")
             set(dated_heading "${heading}")
             break()
@@ -206,7 +208,8 @@ endforeach()
 # libplorn-<version>/, owned by root, modes 0644 or 0755 by the owner's
 # execute bit, dated by the release, and compressed with no name or time.
 # SOURCES.sha256 in it lists them, so that a release made from the unpacked
-# tarball knows its files and that they are unchanged.
+# tarball knows its files and that they are unchanged; a snapshot's tarball
+# has none, and is released again only from its git clone.
 set(top "libplorn-${package_version}")
 set(stage "${BUILD_DIR}/sources")
 file(REMOVE_RECURSE "${stage}")
@@ -220,7 +223,9 @@ foreach(file IN LISTS sources)
         string(APPEND manifest "${hash}  ${file}\n")
     endif()
 endforeach()
-file(WRITE "${stage}/${top}/${manifest_name}" "${manifest}")
+if(NOT PLORN_SNAPSHOT)
+    file(WRITE "${stage}/${top}/${manifest_name}" "${manifest}")
+endif()
 find_program(tar tar REQUIRED)
 find_program(gzip gzip REQUIRED)
 set(tarball "${dist}/${top}.tar.gz")
