@@ -5,15 +5,16 @@
 set(CPACK_PACKAGE_NAME libplorn)
 set(CPACK_PACKAGE_VENDOR "The libplorn developers")
 set(CPACK_PACKAGE_CONTACT "The libplorn developers <libplorn@users.noreply.github.com>")
-# The version the packages carry: the library's, or a snapshot's such as
-# 1.1.0~dev+g<commit> (cmake/release.cmake -DPLORN_SNAPSHOT=ON sets it).
-set(PLORN_PACKAGE_VERSION "${PROJECT_VERSION}" CACHE STRING
-    "The version the packages are named by: the library's, or a snapshot's")
-if(NOT PLORN_PACKAGE_VERSION MATCHES "^${PROJECT_VERSION}(~[A-Za-z0-9.+]+)?$")
-    message(FATAL_ERROR "PLORN_PACKAGE_VERSION '${PLORN_PACKAGE_VERSION}' is "
-                        "not ${PROJECT_VERSION} or a snapshot of it "
-                        "(${PROJECT_VERSION}~<label>)")
+# The version the packages carry: the library's, followed for a snapshot by
+# a label such as ~dev+g<commit> (cmake/release.cmake -DPLORN_SNAPSHOT=ON
+# sets it), which sorts before the version itself.
+set(PLORN_SNAPSHOT_LABEL "" CACHE STRING
+    "Empty, or what follows the version in a snapshot's packages (~dev+g<commit>)")
+if(NOT PLORN_SNAPSHOT_LABEL MATCHES "^(~[A-Za-z0-9.+]+)?$")
+    message(FATAL_ERROR "PLORN_SNAPSHOT_LABEL '${PLORN_SNAPSHOT_LABEL}' is not "
+                        "empty nor ~<letters, digits, '.' or '+'>")
 endif()
+set(PLORN_PACKAGE_VERSION "${PROJECT_VERSION}${PLORN_SNAPSHOT_LABEL}")
 set(CPACK_PACKAGE_VERSION "${PLORN_PACKAGE_VERSION}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
@@ -34,8 +35,7 @@ file(STRINGS "${PROJECT_SOURCE_DIR}/CHANGELOG.md" plorn_release_line
 include(PlornDate)
 if(plorn_release_line MATCHES "([0-9]+-[0-9]+-[0-9]+)$")
     plorn_epoch_of_date("${CMAKE_MATCH_1}" PLORN_RELEASE_EPOCH)
-elseif(NOT PLORN_PACKAGE_VERSION STREQUAL PROJECT_VERSION
-       AND "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+elseif(PLORN_SNAPSHOT_LABEL AND "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
     set(PLORN_RELEASE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 else()
     message(FATAL_ERROR "CHANGELOG.md has no entry '## [${PROJECT_VERSION}] - "
