@@ -55,9 +55,11 @@ set(plorn_description_tail
 string(CONCAT plorn_description_tail ${plorn_description_tail})
 
 # The stripped module's debug information, packaged apart: libplorn1-dbgsym
-# for Debian, libplorn-<version>-win64-debug.zip for Windows.
+# for Debian, libplorn-<version>-win64-debug.zip for Windows (made where
+# binutils' objcopy and objdump are).
 set(PLORN_DEBUG_FILE "")
-if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$" AND CMAKE_OBJCOPY
+   AND CMAKE_OBJDUMP)
     include(PlornDebugInfo)
     plorn_add_debug_info(plorn)
 endif()
