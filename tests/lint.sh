@@ -2,7 +2,8 @@
 # The lint step: every tracked source file checked by its language's
 # formatter or linter.
 #
-#   tests/lint.sh            every file that git tracks
+#   tests/lint.sh            every file that git tracks (without git, every
+#                            file but the build trees and dist/)
 #   tests/lint.sh FILE...    only these files
 #   tests/lint.sh --self-test
 #                            checks the step itself: it must fail on a file
@@ -76,7 +77,15 @@ list=$(mktemp)
 out=$(mktemp)
 trap 'rm -f "$list" "$out"' EXIT
 if [ "$#" -eq 0 ]; then
-    git ls-files >"$list"
+    if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$root" ]; then
+        git ls-files >"$list"
+    else
+        # A tree without git, such as the unpacked source tarball: every
+        # file but the build trees, dist/ and the lint step's own folder.
+        find . \( -path ./.git -o -path './build*' -o -path ./dist \
+            -o -path "./${lint_dir#"$root"/}" \) -prune -o -type f -print |
+            sed 's|^\./||' | LC_ALL=C sort >"$list"
+    fi
 else
     for file in "$@"; do
         case $file in

@@ -1,10 +1,27 @@
 #!/bin/sh
 # Runs every test: the native build, the Windows build under Wine, the
-# sanitizer builds, 64-bit ARM under qemu and the fuzz target.
+# sanitizer builds, 64-bit ARM under qemu, the fuzz target and the
+# benchmark's limits.
+#
+#   tests/run-all.sh            every stage below, in this order
+#   tests/run-all.sh STAGE...   only these: default windows asan tsan
+#                               aarch64 fuzz bench, or quick (the native
+#                               library, sorting and console tests alone)
 # Debian packages the tests need and the machine lacks are installed first
 # when this runs as root or sudo can install them; otherwise they are named.
 set -eu
 cd "$(dirname "$0")/.."
+
+stages="default windows asan tsan aarch64 fuzz bench"
+for name in "$@"; do
+    case " $stages quick " in
+    *" $name "*) ;;
+    *)
+        echo "run-all: unknown stage '$name' (the stages: $stages quick)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 packages=$(tests/packages.sh)
 
@@ -37,14 +54,25 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
 
-cmake --workflow --preset default
-cmake --workflow --preset windows
-# The native suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the threads test under ThreadSanitizer, then a bounded fuzz run.
-cmake --workflow --preset asan
-cmake --workflow --preset tsan
-# 64-bit ARM Linux, cross-built and run under qemu-user. (The default
-# workflow also drives the library built against musl.)
-cmake --workflow --preset aarch64
-(cd fuzz && cmake --workflow --preset fuzz)
-bench/run --quick --instructions --windows # the limits of bench/README.md
+# stage NAME: runs one stage.
+stage() {
+    case $1 in
+    default | windows | quick) cmake --workflow --preset "$1" ;;
+    # The native suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+    # the threads test under ThreadSanitizer.
+    asan | tsan) cmake --workflow --preset "$1" ;;
+    # 64-bit ARM Linux, cross-built and run under qemu-user. (The default
+    # workflow also drives the library built against musl.)
+    aarch64) cmake --workflow --preset aarch64 ;;
+    fuzz) (cd fuzz && cmake --workflow --preset fuzz) ;;
+    bench) bench/run --quick --instructions --windows ;; # bench/README.md's limits
+    esac
+}
+
+if [ $# -eq 0 ]; then
+    # shellcheck disable=SC2086 # one word per stage
+    set -- $stages
+fi
+for name in "$@"; do
+    stage "$name"
+done

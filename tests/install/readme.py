@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""The README's Linux install, run as its reader runs it: in the source
-tarball unpacked where no git repository is, with a home directory of its
-own, each marked shell example in turn (tests/examples.py takes them out),
-the last one's program answered on a pseudo-terminal as a person types.
+"""The Linux install of the README and docs/linux.md, run as its reader
+runs it: in the source tarball unpacked where no git repository is, with a
+home directory of its own, each marked shell example in turn
+(tests/examples.py takes them out), the last one's program answered on a
+pseudo-terminal as a person types. An example that both files show must
+read the same in both.
 
     readme.py TARBALL WORKDIR
 """
@@ -17,7 +19,8 @@ import tarfile
 import time
 from pathlib import Path
 
-EXAMPLES = ["install-linux", "build-against-linux"]
+DOCUMENTS = ["README.md", "docs/linux.md"]
+EXAMPLES = ["install-linux", "find-package-linux", "build-against-linux"]
 # What the README says the calculator is typed, and what it then prints.
 TYPED = ["+ 1/4 2/4\n", "q\n", "3 5 -1 4\n"]
 PRINTED = ["3/4", "Sorted: -1 4 5"]
@@ -25,13 +28,14 @@ PROMPTS = ["Enter the expression", "Enter the expression",
            "Dose plithos stoixeiwn (max=10):"]
 
 
-def converse(script, cwd, env):
-    """Runs `script` on a pseudo-terminal, typing each line of TYPED once the
-    prompt before it has shown; returns everything it printed."""
+def converse(argv, cwd, env):
+    """Runs `argv` on a pseudo-terminal, typing each line of TYPED once the
+    prompt before it has shown; returns everything it printed and the exit
+    status."""
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(cwd)
-        os.execve("/bin/sh", ["sh", "-e", str(script)], env)
+        os.execve(argv[0], argv, env)
     seen, typed = b"", 0
     deadline = time.monotonic() + 600
     while time.monotonic() < deadline:
@@ -63,13 +67,23 @@ def main(tarball, workdir):
     home = work / "home"
     home.mkdir()
     examples = work / "examples"
-    subprocess.run([sys.executable, str(source / "tests" / "examples.py"),
-                    str(source / "README.md"), str(examples)], check=True)
+    for page in DOCUMENTS:
+        out = work / "examples-of" / page
+        subprocess.run([sys.executable, str(source / "tests" / "examples.py"),
+                        str(source / page), str(out)], check=True)
+        for script in out.glob("*.sh"):
+            taken = examples / script.name
+            if taken.exists() and taken.read_text() != script.read_text():
+                raise SystemExit(f"{page} and another page show the example "
+                                 f"{script.stem} differently")
+            examples.mkdir(exist_ok=True)
+            taken.write_text(script.read_text())
     env = dict(os.environ, HOME=str(home))
     for name in EXAMPLES[:-1]:
         subprocess.run(["sh", "-e", str(examples / f"{name}.sh")],
                        cwd=source, env=env, check=True)
-    output, status = converse(examples / f"{EXAMPLES[-1]}.sh", source, env)
+    output, status = converse(
+        ["/bin/sh", "-e", str(examples / f"{EXAMPLES[-1]}.sh")], source, env)
     missing = [text for text in PRINTED if text not in output]
     if status != 0 or missing:
         raise SystemExit(f"the README's calculator exited {status}, "

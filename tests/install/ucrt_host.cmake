@@ -5,7 +5,8 @@
 # leaves the library nothing to read.
 #
 #   cmake -DSOURCE_DIR=<tests/install> -DBINARY_DIR=... -DPREFIX=...
-#         -DMANUAL=<man/libplorn.3> -DEMULATOR=<wine> -P ucrt_host.cmake
+#         -DMANUAL=<man/libplorn.3> -DDOC=<docs/windows.md>
+#         -DEMULATOR=<wine> -P ucrt_host.cmake
 cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
@@ -40,6 +41,33 @@ if(NOT state STREQUAL "done" OR NOT recipe MATCHES "GetProcAddress")
     message(FATAL_ERROR "${MANUAL}: no recipe display found")
 endif()
 file(WRITE "${BINARY_DIR}/flush_plorn_output.h" "${recipe}")
+
+# docs/windows.md shows the same lines: its code block after the marker
+# `<!-- example flush-plorn-output -->`, without the list item's indent.
+file(STRINGS "${DOC}" doc)
+set(shown "")
+set(state before)
+foreach(line IN LISTS doc)
+    string(STRIP "${line}" stripped)
+    if(state STREQUAL "before" AND stripped STREQUAL "<!-- example flush-plorn-output -->")
+        set(state marker)
+    elseif(state STREQUAL "marker" AND stripped MATCHES "^```")
+        set(state inside)
+    elseif(state STREQUAL "inside")
+        if(stripped STREQUAL "```")
+            set(state done)
+            break()
+        endif()
+        if(line MATCHES "^  ")
+            string(SUBSTRING "${line}" 2 -1 line)
+        endif()
+        string(APPEND shown "${line}\n")
+    endif()
+endforeach()
+if(NOT shown STREQUAL recipe)
+    message(FATAL_ERROR "${DOC} does not show the recipe of ${MANUAL} "
+                        "as it stands there:\n${shown}\n---\n${recipe}")
+endif()
 
 find_tool(clang clang clang-16 clang-15 clang-14)
 find_tool(lld_link lld-link lld-link-16 lld-link-15 lld-link-14)
