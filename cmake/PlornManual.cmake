@@ -19,7 +19,20 @@ set(plorn_man_aliases)   # alias=page for each link
 set(plorn_man_index "")  # the list items of the HTML index
 foreach(page IN LISTS plorn_man_pages)
     get_filename_component(page_name "${page}" NAME_WE)
-    configure_file("${page}" "${plorn_man_dir}/${page_name}.3" COPYONLY)
+    if(page_name STREQUAL "libplorn")
+        # The version macros it shows are include/plorn.h's.
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${page}")
+        file(READ "${page}" text)
+        foreach(part IN ITEMS MAJOR MINOR PATCH)
+            string(REGEX REPLACE "(\n\\.Fd #define PLORN_VERSION_${part}) [0-9]+\n"
+                   "\\1 ${PROJECT_VERSION_${part}}\n" text "${text}")
+        endforeach()
+        string(REGEX REPLACE "(\n\\.Fd #define PLORN_VERSION \\\\\\(dq)[0-9.]+"
+               "\\1${PROJECT_VERSION}" text "${text}")
+        file(CONFIGURE OUTPUT "${plorn_man_dir}/${page_name}.3" CONTENT "${text}" @ONLY)
+    else()
+        configure_file("${page}" "${plorn_man_dir}/${page_name}.3" COPYONLY)
+    endif()
     list(APPEND plorn_man_files "${plorn_man_dir}/${page_name}.3")
     # The NAME section: its .Nm lines, up to .Nd and its description.
     file(STRINGS "${page}" name_lines REGEX "^\\.N[md] ")

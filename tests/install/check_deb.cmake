@@ -179,6 +179,10 @@ foreach(page IN LISTS pages)
         message(FATAL_ERROR "${page} is not compressed with gzip -9n: ${header}")
     endif()
 endforeach()
+# libplorn(3) shows the version the header states.
+run(COMMAND gzip -dc "${man_dir}/man3/libplorn.3.gz" OUTPUT_VARIABLE page)
+string(REGEX MATCH "\n\\.Fd #define PLORN_VERSION [^\n]*" shown "${page}")
+expect("libplorn(3)'s version" "${shown}" "\n.Fd #define PLORN_VERSION \\(dq${VERSION}\\(dq")
 find_program(man man REQUIRED NO_CACHE)
 foreach(name IN LISTS names ITEMS libplorn)
     execute_process(
