@@ -90,7 +90,7 @@ foreach(page IN LISTS plorn_man_pages)
         COMMAND "${CMAKE_COMMAND}" -E make_directory "${plorn_html_dir}"
         COMMAND "${PLORN_MANDOC}" -T html -O "${plorn_html_links}"
                 "${page_name}.3" > "${html}"
-        DEPENDS "${page}"
+        DEPENDS "${plorn_man_dir}/${page_name}.3"
         WORKING_DIRECTORY "${plorn_man_dir}"
         COMMENT "Rendering ${page_name}(3) as HTML" VERBATIM)
     list(APPEND plorn_html_files "${html}")

@@ -190,11 +190,13 @@ file(REMOVE_RECURSE "${dist}")
 file(MAKE_DIRECTORY "${dist}")
 
 foreach(platform IN ITEMS linux linux-arm64 windows)
+    # A tree of its own, from nothing: no output of an earlier build of
+    # other sources can reach the packages.
     set(tree "${BUILD_DIR}/${platform}")
-    run("${CMAKE_COMMAND}" --preset release-${platform} -B "${tree}" --fresh
+    file(REMOVE_RECURSE "${tree}")
+    run("${CMAKE_COMMAND}" --preset release-${platform} -B "${tree}"
         "-DPLORN_SNAPSHOT_LABEL=${snapshot_label}")
     run("${CMAKE_COMMAND}" --build "${tree}")
-    file(REMOVE_RECURSE "${tree}/packages")
     run("${CMAKE_CPACK_COMMAND}" --config "${tree}/CPackConfig.cmake"
         -B "${tree}/packages")
     file(GLOB made "${tree}/packages/*.deb" "${tree}/packages/*.ddeb"
