@@ -32,7 +32,7 @@ string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION ${CPACK_COMPONENT_RUNTIME_DESC
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libplorn-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "libplorn${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
+    "libplorn${PROJECT_VERSION_MAJOR} (= ${PLORN_PACKAGE_VERSION})")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
     "${plorn_description_tail}\n"
     "This package holds the header plorn.h, the libplorn.so link, the CMake\n"
@@ -48,6 +48,27 @@ set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_BINARY_DIR}/PlornDebianDocs.cmake")
 configure_file(cmake/debian/repack.cmake.in
     "${PROJECT_BINARY_DIR}/PlornDebianRepack.cmake" @ONLY)
 set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_BINARY_DIR}/PlornDebianRepack.cmake")
+
+# A cross build is packaged for the machine it builds for, named as Debian
+# names it (aarch64-linux-gnu is arm64), and dpkg-shlibdeps finds the C
+# library it needs in the cross root (the repack drops the ":arm64" its
+# cross packages' shlibs add to the Depends).
+if(CMAKE_CROSSCOMPILING)
+    find_program(PLORN_DPKG_ARCHITECTURE dpkg-architecture REQUIRED)
+    execute_process(
+        COMMAND "${PLORN_DPKG_ARCHITECTURE}" -t "${CMAKE_LIBRARY_ARCHITECTURE}"
+                -qDEB_HOST_ARCH
+        OUTPUT_VARIABLE PLORN_DEB_HOST_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE
+        ERROR_QUIET RESULT_VARIABLE failed)
+    if(failed OR NOT PLORN_DEB_HOST_ARCH)
+        message(FATAL_ERROR "dpkg-architecture knows no Debian architecture "
+                            "for '${CMAKE_LIBRARY_ARCHITECTURE}'")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${PLORN_DEB_HOST_ARCH}")
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+        "${CMAKE_FIND_ROOT_PATH}/lib")
+    set(CPACK_PLORN_DEB_HOST_ARCH "${PLORN_DEB_HOST_ARCH}")
+endif()
 
 # The packages install for /usr, so the library belongs in Debian's
 # multiarch directory, which GNUInstallDirs chooses for that prefix.

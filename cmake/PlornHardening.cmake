@@ -1,7 +1,9 @@
 # The hardening every shipped module carries, checked from the built file by
 # the module test:
 #   ELF  calls of the C runtime checked where the compiler can tell a
-#        buffer's size (_FORTIFY_SOURCE), a stack protector, relocations
+#        buffer's size (_FORTIFY_SOURCE), a stack protector, probes of
+#        every page of a large stack frame (stack clash protection, where
+#        the compiler has it), relocations
 #        read-only and bound at load (full RELRO), and control-flow
 #        protection (IBT and shadow stacks on x86-64, BTI and PAC on
 #        64-bit ARM) where the compiler has it
@@ -18,6 +20,13 @@ function(plorn_hardening_compile_options target)
         return()
     endif()
     target_compile_options(${target} PRIVATE -fstack-protector-strong)
+    # PLORN_STACK_CLASH_PROTECTION tells the module test to look for the
+    # probes.
+    check_cxx_compiler_flag(-fstack-clash-protection PLORN_HAS_STACK_CLASH_PROTECTION)
+    set(PLORN_STACK_CLASH_PROTECTION ${PLORN_HAS_STACK_CLASH_PROTECTION} PARENT_SCOPE)
+    if(PLORN_HAS_STACK_CLASH_PROTECTION)
+        target_compile_options(${target} PRIVATE -fstack-clash-protection)
+    endif()
     # The checked calls need the optimizer's knowledge of sizes: an
     # unoptimized build has none, and glibc warns there. Checking marks
     # scanf as a function whose result must be used; the library ignores it
@@ -48,6 +57,7 @@ endfunction()
 function(plorn_harden target)
     plorn_hardening_compile_options(${target})
     set(PLORN_CF_PROTECTION ${PLORN_CF_PROTECTION} PARENT_SCOPE)
+    set(PLORN_STACK_CLASH_PROTECTION ${PLORN_STACK_CLASH_PROTECTION} PARENT_SCOPE)
     if(WIN32)
         # mingw-w64 10 has no stack protector of its own: gcc's libssp would
         # bring ADVAPI32.dll (for the guard's random value) or libssp-0.dll,

@@ -39,9 +39,9 @@
  * libplorn.so.1) would change only if that promise were broken. The version
  * is given by these macros alone: the module exports no function for it. */
 #define PLORN_VERSION_MAJOR 1
-#define PLORN_VERSION_MINOR 0
+#define PLORN_VERSION_MINOR 1
 #define PLORN_VERSION_PATCH 0
-#define PLORN_VERSION "1.0.0"
+#define PLORN_VERSION "1.1.0"
 
 #if defined(_WIN32)
 #if defined(PLORN_BUILDING)

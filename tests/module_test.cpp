@@ -478,9 +478,9 @@ TEST_F(BuiltModule, ImportsOnlyTheSystemRuntime) {
 
 // What the loader and the runtime enforce for the module: on Linux full
 // RELRO (relocations read-only and bound at load), a stack that is not
-// executable, a stack protector, the C runtime's checked calls, and the
-// control-flow protection marks of the architecture; on Windows ASLR with
-// high entropy and NX.
+// executable, a stack protector, the C runtime's checked calls, the
+// control-flow protection marks of the architecture and stack clash
+// protection; on Windows ASLR with high entropy and NX.
 TEST_F(BuiltModule, CarriesThePlatformsHardening) {
     if (isPe()) {
         constexpr uint32_t kHighEntropy = 0x20, kDynamicBase = 0x40,
@@ -523,6 +523,22 @@ TEST_F(BuiltModule, CarriesThePlatformsHardening) {
 #endif
     EXPECT_EQ(so.gnuProperties[kFeatures] & kWanted, kWanted)
         << "control-flow protection marks missing";
+#endif
+#if defined(PLORN_STACK_FRAME_PATH) &&                                         \
+    (defined(__x86_64__) || defined(__aarch64__))
+    // No frame of the module reaches a page, so it has no probe to find:
+    // a frame of many pages compiled with its options must have them.
+    std::ifstream in(PLORN_STACK_FRAME_PATH, std::ios::binary);
+    std::string frame(std::istreambuf_iterator<char>(in), {});
+#if defined(__x86_64__)
+    // orq $0x0,(%rsp)
+    const std::string probe("\x48\x83\x0c\x24\x00", 5);
+#elif defined(__aarch64__)
+    // str xzr, [sp, #1024]
+    const std::string probe("\xff\x03\x02\xf9", 4);
+#endif
+    EXPECT_NE(frame.find(probe), std::string::npos)
+        << "no stack clash probe in " << PLORN_STACK_FRAME_PATH;
 #endif
 }
 

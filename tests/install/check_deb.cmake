@@ -8,8 +8,14 @@
 # The manual pages are compressed as Debian has them, and man finds each
 # export's page in the unpacked tree as a user's `man NAME` finds it.
 #
+# With an emulator, the consumer of consumer.cmake is built with the
+# machine's C compiler against the unpacked packages and run, under qemu
+# for another machine, with the packaged library.
+#
 #   cmake -DPACKAGE_DIR=... -DWORK_DIR=... -DVERSION=... -DLIBDIR=<triplet>
-#         -DREADELF=... -DDEF_FILE=<src/libplorn.def> -P check_deb.cmake
+#         -DREADELF=... -DDEF_FILE=<src/libplorn.def> [-DARCH=<arm64>]
+#         [-DC_COMPILER=... -DEMULATOR=<qemu;-L;root>]
+#         [-DHARDENING_CHECK=<hardening-check>] -P check_deb.cmake
 cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
@@ -24,6 +30,9 @@ include("${CMAKE_CURRENT_LIST_DIR}/list_tree.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/manual.cmake")
 
 string(REGEX MATCH "^[0-9]+" major "${VERSION}")
+if(NOT ARCH)
+    set(ARCH amd64)
+endif()
 set(runtime "libplorn${major}")
 set(development "libplorn-dev")
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -50,7 +59,7 @@ set(development_files
 
 set(debs)
 foreach(package IN ITEMS ${runtime} ${development})
-    set(deb "${PACKAGE_DIR}/${package}_${VERSION}_amd64.deb")
+    set(deb "${PACKAGE_DIR}/${package}_${VERSION}_${ARCH}.deb")
     if(NOT EXISTS "${deb}")
         message(FATAL_ERROR "no package ${deb}")
     endif()
@@ -75,6 +84,8 @@ foreach(package IN ITEMS ${runtime} ${development})
     expect("version of ${package}" "${version}" "${VERSION}\n")
     run(COMMAND dpkg-deb -f "${deb}" Multi-Arch OUTPUT_VARIABLE multiarch)
     expect("Multi-Arch of ${package}" "${multiarch}" "same\n")
+    run(COMMAND dpkg-deb -f "${deb}" Architecture OUTPUT_VARIABLE architecture)
+    expect("Architecture of ${package}" "${architecture}" "${ARCH}\n")
     foreach(script IN ITEMS preinst postinst prerm postrm)
         if(EXISTS "${WORK_DIR}/${package}.control/${script}")
             message(FATAL_ERROR "${package} has a ${script} script")
@@ -83,7 +94,7 @@ foreach(package IN ITEMS ${runtime} ${development})
     # The changelog holds the released entries of CHANGELOG.md.
     run(COMMAND sh -c "gzip -dc '${root}/usr/share/doc/${package}/changelog.gz'"
         OUTPUT_VARIABLE changelog)
-    if(NOT changelog MATCHES "^libplorn \\(${VERSION}\\) unstable; urgency=medium\n\n  \\* "
+    if(NOT changelog MATCHES "^libplorn \\(${VERSION}\\) unstable; urgency=medium\n\n(  \\[ [A-Za-z]+ \\]\n)?  \\* "
        OR changelog MATCHES "CHANGELOG.md of the source")
         message(FATAL_ERROR "${package}'s changelog.gz is not CHANGELOG.md's:\n${changelog}")
     endif()
@@ -99,6 +110,14 @@ run(COMMAND "${READELF}" -S -W "${WORK_DIR}/${runtime}/${lib}/libplorn.so.${VERS
     OUTPUT_VARIABLE sections)
 if(sections MATCHES "\\.debug_|\\.symtab")
     message(FATAL_ERROR "the packaged module is not stripped:\n${sections}")
+endif()
+
+# Debian's hardening-check (devscripts), where the machine has it, on the
+# packaged module.
+if(HARDENING_CHECK)
+    run(COMMAND "${HARDENING_CHECK}" "${WORK_DIR}/${runtime}/${lib}/libplorn.so.${VERSION}"
+        OUTPUT_VARIABLE hardening)
+    message(STATUS "${hardening}")
 endif()
 
 # Control data.
@@ -133,6 +152,8 @@ expect("${runtime} symbols" "${symbols}" "${exports}")
 find_program(pkg_config NAMES pkg-config pkgconf REQUIRED NO_CACHE)
 set(ENV{PKG_CONFIG_PATH} "${WORK_DIR}/both/${lib}/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+# As pkg-config runs on the packages' own machine.
+set(ENV{PKG_CONFIG_SYSTEM_LIBRARY_PATH} "/${lib}:/usr/lib:/lib")
 run(COMMAND "${pkg_config}" --cflags libplorn OUTPUT_VARIABLE cflags)
 string(STRIP "${cflags}" cflags)
 expect("pkg-config --cflags libplorn" "${cflags}" "")
@@ -158,6 +179,10 @@ foreach(page IN LISTS pages)
         message(FATAL_ERROR "${page} is not compressed with gzip -9n: ${header}")
     endif()
 endforeach()
+# libplorn(3) shows the version the header states.
+run(COMMAND gzip -dc "${man_dir}/man3/libplorn.3.gz" OUTPUT_VARIABLE page)
+string(REGEX MATCH "\n\\.Os [^\n]*" shown "${page}")
+expect("libplorn(3)'s version" "${shown}" "\n.Os libplorn ${VERSION}")
 find_program(man man REQUIRED NO_CACHE)
 foreach(name IN LISTS names ITEMS libplorn)
     execute_process(
@@ -170,7 +195,21 @@ foreach(name IN LISTS names ITEMS libplorn)
     endif()
 endforeach()
 
-# lintian: no tag at all, down to the pedantic and informational ones.
+# The packaged library at work, on its own machine or under its emulator.
+if(EMULATOR)
+    run(COMMAND "${CMAKE_COMMAND}" -DMODE=plain
+                "-DSOURCE_DIR=${CMAKE_CURRENT_LIST_DIR}"
+                "-DBINARY_DIR=${WORK_DIR}/consumer" "-DPREFIX=${WORK_DIR}/both/usr"
+                "-DLIBDIR=lib/${LIBDIR}" "-DC_COMPILER=${C_COMPILER}"
+                "-DEMULATOR=${EMULATOR}"
+                -P "${CMAKE_CURRENT_LIST_DIR}/consumer.cmake" OUTPUT_VARIABLE out)
+    message(STATUS "${out}")
+endif()
+
+# lintian: no tag at all, down to the pedantic and informational ones, on
+# the debug symbols package too.
+file(GLOB ddebs "${PACKAGE_DIR}/*_${VERSION}_*.ddeb")
+list(APPEND debs ${ddebs})
 find_program(lintian lintian REQUIRED NO_CACHE)
 execute_process(COMMAND "${lintian}" --pedantic --display-info
                         --display-experimental --fail-on error,warning,info,pedantic ${debs}

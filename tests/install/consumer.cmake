@@ -1,7 +1,7 @@
 # Builds one outside consumer of libplorn and runs it with its input on a
 # pipe, then compares what the library printed and what the consumer said.
 #
-#   cmake -DMODE=<cmake|pkg-config|msvc> -DSOURCE_DIR=... -DBINARY_DIR=...
+#   cmake -DMODE=<cmake|pkg-config|plain|msvc> -DSOURCE_DIR=... -DBINARY_DIR=...
 #         [-DPREFIX=<install prefix>] [-DCMAKE_ARGS=a|b|...]
 #         [-DGENERATOR=...] [-DC_COMPILER=...] [-DEMULATOR=<wine>]
 #         [-DWINDOWS=ON] [-DNO_TESTS=ON] -P consumer.cmake
@@ -9,6 +9,8 @@
 # cmake       configures and builds the CMake project in SOURCE_DIR
 # pkg-config  compiles consumer.c with C_COMPILER and the flags that
 #             `pkg-config --cflags --libs libplorn` gives for PREFIX
+# plain       compiles consumer.c with C_COMPILER given PREFIX/include and
+#             PREFIX/LIBDIR (an unpacked package, or another machine's)
 # msvc        compiles msvc_host.c with clang for the Microsoft ABI and links
 #             it with lld-link against PREFIX/lib/libplorn.lib
 cmake_minimum_required(VERSION 3.25)
@@ -57,6 +59,12 @@ elseif(MODE STREQUAL "pkg-config")
     run(COMMAND "${C_COMPILER}" -Wall -Wextra -Wpedantic -Werror
                 "${SOURCE_DIR}/consumer.c" ${flags} -o "${program}")
     # As the README says for a prefix that the dynamic linker does not know.
+    set(run_env "LD_LIBRARY_PATH=${PREFIX}/${LIBDIR}")
+elseif(MODE STREQUAL "plain")
+    set(program "${BINARY_DIR}/consumer")
+    run(COMMAND "${C_COMPILER}" -Wall -Wextra -Wpedantic -Werror
+                "${SOURCE_DIR}/consumer.c" "-I${PREFIX}/include"
+                "-L${PREFIX}/${LIBDIR}" -lplorn -o "${program}")
     set(run_env "LD_LIBRARY_PATH=${PREFIX}/${LIBDIR}")
 elseif(MODE STREQUAL "msvc")
     find_tool(clang clang clang-16 clang-15 clang-14)

@@ -3,7 +3,7 @@
 # into PREFIX-runtime.
 #
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DCONFIG=... -DLIBDIR=... -DWINDOWS=ON|OFF
-#         -DSOURCE_DIR=... -P install.cmake
+#         -DVERSION=... -DSOURCE_DIR=... -P install.cmake
 cmake_minimum_required(VERSION 3.25)
 
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
@@ -57,7 +57,7 @@ if(WINDOWS)
         ${LIBDIR}/libplorn.dll.a ${LIBDIR}/libplorn.lib ${LIBDIR}/libplorn.def)
 else()
     set(runtime
-        ${LIBDIR}/libplorn.so.1.0.0 "${LIBDIR}/libplorn.so.1 -> libplorn.so.1.0.0"
+        ${LIBDIR}/libplorn.so.${VERSION} "${LIBDIR}/libplorn.so.1 -> libplorn.so.${VERSION}"
         ${doc}/LICENSE)
     list(APPEND development "${LIBDIR}/libplorn.so -> libplorn.so.1")
 endif()
