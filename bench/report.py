@@ -28,7 +28,7 @@ Limit = collections.namedtuple("Limit", "family numerator denominator unit ratio
 
 
 def read_results(paths):
-    measures, limits = [], {}
+    measures, limits, notes = [], {}, []
     for path in paths:
         with open(path, encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
@@ -39,13 +39,15 @@ def read_results(paths):
                     if fields[8].startswith("@"):
                         sys.exit(f"{path}:{number}: an unresolved dump {fields[8]}")
                     measures.append(Measure(*fields[1:7], fields[7], float(fields[8])))
+                elif fields[0] == "note" and len(fields) == 3:
+                    notes.append((path, fields[1], fields[2]))
                 elif fields[0] == "limit" and len(fields) == 6:
                     limit = Limit(*fields[1:5], float(fields[5]))
                     limits[(limit.family, limit.numerator, limit.denominator,
                             limit.unit)] = limit
                 else:
                     sys.exit(f"{path}:{number}: not a result line: {line!r}")
-    return measures, limits
+    return measures, limits, notes
 
 
 def resolve(results, directory):
@@ -196,9 +198,19 @@ def tables(rows, limits):
     return "\n".join(out), points
 
 
+def limit_text(by_unit):
+    """A family's limits, by unit: one number where they are the same."""
+    if len(set(by_unit.values())) == 1 and len(by_unit) > 1:
+        return f"{next(iter(by_unit.values())):g}"
+    return ", ".join(f"{ratio:g} in {'time' if unit == 'ns' else 'instructions'}"
+                     for unit, ratio in sorted(by_unit.items()))
+
+
 def overview(rows, limits):
-    """One line per family and platform: in each unit, the range of the
-    cases' median ratios (a short table, the README's)."""
+    """One line per family (or binding's function) and platform: in each
+    unit, the range of the cases' median ratios, marked where one is over
+    its limit; the limit; std::sort beside the sorts (the README's short
+    table)."""
     groups = collections.defaultdict(lambda: collections.defaultdict(list))
     for r in rows:
         numerator, denominator = denominator_of(r.family, limits)
@@ -210,16 +222,28 @@ def overview(rows, limits):
     units = sorted({r.unit for r in rows}, key=lambda u: u != "Ir")
 
     def span(values, digits):
-        return (f"{min(values):.{digits}f} to {max(values):.{digits}f}"
-                if values else "")
+        if not values:
+            return ""
+        low, high = min(values), max(values)
+        return (f"{low:.{digits}f}" if f"{low:.{digits}f}" == f"{high:.{digits}f}"
+                else f"{low:.{digits}f} to {high:.{digits}f}")
 
-    header = ["export", "platform"]
-    header += [f"library / bare, {UNIT_TITLES.get(u, u)}" for u in units]
+    header = ["export or binding", "platform", "ratio"]
+    header += [UNIT_TITLES.get(u, u) for u in units] + ["limit"]
     header += [f"std::sort / bare, {UNIT_TITLES.get(u, u)}" for u in units]
     out = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for (_, family, platform), by_unit in sorted(groups.items()):
-        cells = [f"`{family}`", platform]
-        cells += [span([m for m, _ in by_unit.get(u, [])], 4) for u in units]
+        numerator, denominator = denominator_of(family, limits)
+        mine = {unit: limit.ratio for (fam, _, _, unit), limit in limits.items()
+                if fam == family}
+        cells = [f"`{family}`", platform, f"{numerator} / {denominator}"]
+        for u in units:
+            medians = [m for m, _ in by_unit.get(u, [])]
+            cell = span(medians, 4)
+            if u in mine and medians and max(medians) > mine[u]:
+                cell += " (over)"
+            cells.append(cell)
+        cells.append(limit_text(mine))
         cells += [span([o for _, o in by_unit.get(u, []) if o is not None], 2)
                   for u in units]
         out.append("| " + " | ".join(cells) + " |")
@@ -227,7 +251,9 @@ def overview(rows, limits):
 
 
 def verdicts(rows, limits):
-    lines, failed = [], 0
+    """A PASS or FAIL line per case and limit, and the counts of those
+    that pass, that fail in time and that fail in instructions."""
+    lines, counts = [], collections.Counter()
     for r in rows:
         for (family, numerator, denominator, unit), limit in limits.items():
             if family != r.family or unit != r.unit:
@@ -237,8 +263,8 @@ def verdicts(rows, limits):
                 continue
             ok = ratio[0] <= limit.ratio
             # Time varies with the machine's load: a limit in time is
-            # shown, and only one in instructions fails the run.
-            failed += not ok and unit == "Ir"
+            # shown and counted, and only one in instructions fails the run.
+            counts["pass" if ok else "fail " + unit] += 1
             where = r.platform + ("" if family.startswith("sort")
                                   else f", {r.channel}")
             lines.append(f"{'PASS' if ok else 'FAIL'} {family} {r.item} "
@@ -246,7 +272,18 @@ def verdicts(rows, limits):
                          f"{ratio[0]:.4f} {'<=' if ok else '>'} "
                          f"{limit.ratio:g} in {unit}"
                          + ("" if unit == "Ir" else " (time: not enforced)"))
-    return lines, failed
+    return lines, counts
+
+
+def verdict_line(counts):
+    """The run's verdict: every limit checked, counted by its outcome."""
+    total = sum(counts.values())
+    text = (f"{total} limits checked: {counts['pass']} pass, "
+            f"{counts['fail ns']} fail in time (not enforced), "
+            f"{counts['fail Ir']} fail in instructions")
+    if counts["fail Ir"]:
+        text += ": FAIL"
+    return text
 
 
 def plot(points, png, work):
@@ -338,8 +375,20 @@ def binding_table(rows, limits):
     return "\n".join(out) + "\n"
 
 
+def runs(notes):
+    """What ran where, from each results file's note lines."""
+    if not notes:
+        return ""
+    out = ["### The runs\n"]
+    for path in dict.fromkeys(p for p, _, _ in notes):
+        mine = [(key, text) for p, key, text in notes if p == path]
+        out += [f"- {key}: {text}" for key, text in mine]
+        out.append("")
+    return "\n".join(out) + "\n"
+
+
 def summary(out_dir, paths):
-    measures, limits = read_results(paths)
+    measures, limits, notes = read_results(paths)
     if not measures:
         sys.exit("report: no measures")
     all_rows = build_rows(measures)
@@ -347,7 +396,7 @@ def summary(out_dir, paths):
     bindings = binding_table([r for r in all_rows if is_binding(r)], limits)
     text, points = tables(rows, limits) if rows else ("", [])
     text += ("\n" if text else "") + bindings
-    lines, failed = verdicts(all_rows, limits)
+    lines, counts = verdicts(all_rows, limits)
     os.makedirs(out_dir, exist_ok=True)
     png = os.path.join(out_dir, "results.png")
     with tempfile.TemporaryDirectory() as work:
@@ -355,8 +404,10 @@ def summary(out_dir, paths):
     checks = "\n".join(lines) if lines else (
         "The limits are in instruction counts: run with --instructions "
         "to check them.")
-    markdown = ("### Overview\n\n" + overview(rows, limits) + "\n" + text
-                + "\n### Limits\n\n```\n" + checks + "\n```\n")
+    if lines:
+        checks += "\n\n" + verdict_line(counts)
+    markdown = (runs(notes) + "### Overview\n\n" + overview(all_rows, limits)
+                + "\n" + text + "\n### Limits\n\n```\n" + checks + "\n```\n")
     with open(os.path.join(out_dir, "results.md"), "w", encoding="utf-8") as f:
         f.write(markdown)
     print(text)
@@ -364,8 +415,8 @@ def summary(out_dir, paths):
     print(f"\nreport: wrote {os.path.join(out_dir, 'results.md')}"
           + (f" and {png}" if drew else ""))
     if lines:
-        print(f"report: {len(lines) - failed} of {len(lines)} limits pass")
-    return 1 if failed else 0
+        print(f"report: {verdict_line(counts)}")
+    return 1 if counts["fail Ir"] else 0
 
 
 def main(argv):
