@@ -286,56 +286,131 @@ def verdict_line(counts):
     return text
 
 
-def plot(points, png, work):
-    """One panel per unit: each case's median ratio, min to max as a bar,
-    one colour per platform and channel; the limit drawn as a line."""
+PANELS = [
+    ("sorts of ints", lambda r: r.family.startswith("sortInt")),
+    ("sorts of string tables", lambda r: r.family.startswith("sortString")),
+    ("readers", lambda r: r.family.startswith("get")),
+    ("bindings: friendly / raw, per call", lambda r: is_binding(r)),
+]
+
+
+def powers(text):
+    """A case's name for a label: 100000 as 10^5 (gnuplot's enhanced
+    text), x as ×."""
+    words = []
+    for word in text.split():
+        if re.fullmatch(r"10*", word) and len(word) > 2:
+            word = f"10^{{{len(word) - 1}}}"
+        words.append("×" if word == "x" else word)
+    return " ".join(words)
+
+
+def panel(title, unit, mine, limits, work, number):
+    """The gnuplot commands of one panel: each case's median ratio, its
+    min to max over the rounds as a bar, one colour per series; 1.0 and the
+    limits as lines; the y range made for the medians and the limits, not
+    for the outliers (a bar is cut at the panel's edge)."""
+    binding = is_binding(mine[0][0])
+
+    def case(r):
+        if binding:
+            return r.family
+        if r.family.startswith("sort"):
+            return r.item
+        return f"{r.family} {r.item}"
+
+    def series(r):
+        if binding:
+            return "friendly / raw"
+        if r.family.startswith("sort"):
+            return ("ascending" if r.family.endswith("Inc") else "descending") + ", " + r.platform
+        return f"{r.platform}, {r.channel}"
+
+    cases = sorted({case(r) for r, _ in mine}, key=sort_key)
+    index = {c: i for i, c in enumerate(cases)}
+    names = sorted({series(r) for r, _ in mine})
+    lines = {limit.ratio for (family, _, _, lunit), limit in limits.items()
+             if lunit == ("Ir" if not binding else unit)
+             and any(r.family == family for r, _ in mine)}
+    medians = [ratio[0] for _, ratio in mine]
+    low = min(medians + [1.0])
+    high = max(medians + [1.0] + list(lines))
+    pad = max(0.2 * (high - low), 0.005)
+    labels = ", ".join(f'"{powers(c)}" {i}' for c, i in index.items())
+    which = "instructions" if unit == "Ir" else "time"
+    commands = [f'set title "{title}, {which}" font ",11"',
+                "set ylabel '" + ("friendly / raw" if binding else "library / bare") + "'",
+                f"set xtics ({labels})", f"set xrange [-0.7:{len(cases) - 0.3}]",
+                f"set yrange [{low - pad}:{high + pad}]"]
+    plots = ["1 with lines lc rgb '#555555' lw 1 notitle"]
+    if binding:
+        data = os.path.join(work, f"limits-{number}.dat")
+        with open(data, "w", encoding="utf-8") as f:
+            for r, _ in mine:
+                limit = limits.get((r.family, "friendly", "raw", unit))
+                if limit:
+                    f.write(f"{index[case(r)] - 0.4} {limit.ratio} 0.8 0\n")
+        plots.append(f"'{data}' using 1:2:3:4 with vectors nohead ls 9 "
+                     "title 'limit'")
+    else:
+        for ratio in sorted(lines):
+            text = f"limit {ratio:g}" + (" (in instructions)"
+                                         if unit != "Ir" else "")
+            plots.append(f"{ratio} with lines ls 9 title '{text}'")
+    for n, name in enumerate(names):
+        data = os.path.join(work, f"panel-{number}-{n}.dat")
+        with open(data, "w", encoding="utf-8") as f:
+            for r, (median, low_, high_) in mine:
+                if series(r) == name:
+                    # Spread the series a little around each case.
+                    x = index[case(r)] + (n - (len(names) - 1) / 2) * 0.15
+                    f.write(f"{x} {median} {low_} {high_}\n")
+        plots.append(f"'{data}' using 1:2:3:4 with yerrorbars ls {n + 1} "
+                     f"title '{name}'")
+    return commands + ["plot " + ", ".join(plots)]
+
+
+def plot(rows, limits, png, work):
+    """Per unit, one panel for each group of families (PANELS) and one for
+    the bindings: the ratio of the table (library / bare, friendly / raw),
+    with 1.0 and the limits drawn."""
     gnuplot = shutil.which("gnuplot")
     if gnuplot is None:
         print("report: gnuplot is not installed, so no plot was drawn",
               file=sys.stderr)
         return False
-    units = sorted({unit for unit, _, _ in points}, key=lambda u: u != "Ir")
-    most = max(len({(r.family, r.item) for u, r, _ in points if u == unit})
-               for unit in units)
-    script = [f"set terminal pngcairo size {max(1000, 24 * most)},"
-              f"{600 * len(units)} font 'sans,9'",
-              f"set output '{png}'",
-              f"set multiplot layout {len(units)},1",
-              "set grid ytics", "set key outside right top",
-              "set xtics rotate by 60 right nomirror",
-              "set ylabel 'library / bare'", "set bmargin 13",
-              "set offsets 0, 0, graph 0.05, graph 0.05",
-              "set style line 9 lc rgb '#aa0000' dt 2 lw 1.5"]
+    units = sorted({r.unit for r in rows}, key=lambda u: u != "Ir")
+    panels = []
     for unit in units:
-        mine = [(r, ratio) for u, r, ratio in points if u == unit]
-        cases = sorted({(family_key(r.family), sort_key(r.item), r.family,
-                         r.item) for r, _ in mine})
-        index = {(c[2], c[3]): i for i, c in enumerate(cases)}
-        series = sorted({(r.platform, "" if r.family.startswith("sort")
-                          else r.channel) for r, _ in mine})
-        labels = ", ".join(f"'{family} {item}' {i}".replace("_", "\\\\_")
-                           for (family, item), i in index.items())
-        script += [f"set title 'library / bare, {UNIT_TITLES.get(unit, unit)}"
-                   "; median and min to max over the rounds'",
-                   f"set xtics ({labels})",
-                   f"set xrange [-1:{len(cases)}]"]
-        # The limits are in instructions; time only follows them.
-        plots = ["1 with lines lc rgb '#888888' notitle"]
-        if unit == "Ir":
-            plots.append("1.02 with lines ls 9 title '2 % limit'")
-        for n, (platform, channel) in enumerate(series):
-            data = os.path.join(work, f"plot-{unit}-{n}.dat")
-            with open(data, "w", encoding="utf-8") as f:
-                for r, (median, low, high) in mine:
-                    rchannel = "" if r.family.startswith("sort") else r.channel
-                    if (r.platform, rchannel) == (platform, channel):
-                        # Spread the series a little around each case.
-                        x = index[(r.family, r.item)] + (n - (len(series) - 1) / 2) * 0.12
-                        f.write(f"{x} {median} {low} {high}\n")
-            title = platform + (f", {channel}" if channel else "")
-            plots.append(f"'{data}' using 1:2:3:4 with yerrorbars pt 7 ps 0.6 "
-                         f"title '{title}'")
-        script.append("plot " + ", ".join(plots))
+        for title, member in PANELS:
+            mine = []
+            for r in rows:
+                if r.unit == unit and member(r):
+                    numerator, denominator = denominator_of(r.family, limits)
+                    ratio = r.ratio(numerator, denominator)
+                    if ratio:
+                        mine.append((r, ratio))
+            if mine:
+                panels.append((title, unit, mine))
+    if not panels:
+        return False
+    height = (len(panels) + 1) // 2
+    script = [f"set terminal pngcairo enhanced size 1800,{470 * height} "
+              "font 'sans,9'",
+              f"set output '{png}'",
+              f"set multiplot layout {height},2 title "
+              "\"libplorn's benchmark: the median ratio over the rounds; "
+              "bar: from the lowest round's to the highest's (cut at the "
+              "panel's edge)\" font ',12'",
+              "set grid ytics", "set key outside right top vertical",
+              "set xtics rotate by 40 right nomirror", "set ytics nomirror",
+              "set bmargin 7", "set lmargin 9", "set tmargin 3",
+              "set style line 9 lc rgb '#cc0000' dt 2 lw 2"]
+    colours = ["#1f77b4", "#ff7f0e", "#2ca02c", "#9467bd"]
+    for n, colour in enumerate(colours):
+        script.append(f"set style line {n + 1} lc rgb '{colour}' pt 7 ps 0.7 lw 1.2")
+    for number, (title, unit, mine) in enumerate(panels):
+        script += panel(title, unit, mine, limits, work, number)
     script.append("unset multiplot")
     script_path = os.path.join(work, "plot.gp")
     with open(script_path, "w", encoding="utf-8") as f:
@@ -400,7 +475,7 @@ def summary(out_dir, paths):
     os.makedirs(out_dir, exist_ok=True)
     png = os.path.join(out_dir, "results.png")
     with tempfile.TemporaryDirectory() as work:
-        drew = plot(points, png, work) if points else False
+        drew = plot(all_rows, limits, png, work)
     checks = "\n".join(lines) if lines else (
         "The limits are in instruction counts: run with --instructions "
         "to check them.")
