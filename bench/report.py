@@ -168,8 +168,8 @@ UNIT_TITLES = {"Ir": "instructions (callgrind)", "ns": "time"}
 
 
 def tables(rows, limits):
-    """The Markdown tables, one per unit, and the plot's points."""
-    out, points = [], []
+    """The Markdown tables, one per unit."""
+    out = []
     for unit in sorted({r.unit for r in rows}, key=lambda u: u != "Ir"):
         unit_rows = [r for r in rows if r.unit == unit]
         others = sorted({s for r in unit_rows for s in r.sides}
@@ -192,10 +192,8 @@ def tables(rows, limits):
                 other = r.ratio(side, denominator)
                 cells.append(f"{other[0]:.3f}" if other else "")
             out.append("| " + " | ".join(cells) + " |")
-            if ratio:
-                points.append((unit, r, ratio))
         out.append("")
-    return "\n".join(out), points
+    return "\n".join(out)
 
 
 def limit_text(by_unit):
@@ -457,7 +455,8 @@ def runs(notes):
     out = ["### The runs\n"]
     for path in dict.fromkeys(p for p, _, _ in notes):
         mine = [(key, text) for p, key, text in notes if p == path]
-        out += [f"- {key}: {text}" for key, text in mine]
+        out += [f"- {key}: " + (f"`{text}`" if key == "run" else text)
+                for key, text in mine]
         out.append("")
     return "\n".join(out) + "\n"
 
@@ -469,7 +468,7 @@ def summary(out_dir, paths):
     all_rows = build_rows(measures)
     rows = [r for r in all_rows if not is_binding(r)]
     bindings = binding_table([r for r in all_rows if is_binding(r)], limits)
-    text, points = tables(rows, limits) if rows else ("", [])
+    text = tables(rows, limits) if rows else ""
     text += ("\n" if text else "") + bindings
     lines, counts = verdicts(all_rows, limits)
     os.makedirs(out_dir, exist_ok=True)
@@ -479,18 +478,18 @@ def summary(out_dir, paths):
     checks = "\n".join(lines) if lines else (
         "The limits are in instruction counts: run with --instructions "
         "to check them.")
-    if lines:
-        checks += "\n\n" + verdict_line(counts)
+    verdict = f"report: {verdict_line(counts)}" if lines else ""
     markdown = (runs(notes) + "### Overview\n\n" + overview(all_rows, limits)
-                + "\n" + text + "\n### Limits\n\n```\n" + checks + "\n```\n")
+                + "\n" + text + "\n### Limits\n\n```\n" + checks
+                + ("\n\n" + verdict if verdict else "") + "\n```\n")
     with open(os.path.join(out_dir, "results.md"), "w", encoding="utf-8") as f:
         f.write(markdown)
     print(text)
     print(checks)
     print(f"\nreport: wrote {os.path.join(out_dir, 'results.md')}"
           + (f" and {png}" if drew else ""))
-    if lines:
-        print(f"report: {verdict_line(counts)}")
+    if verdict:
+        print(verdict)
     return 1 if counts["fail Ir"] else 0
 
 
