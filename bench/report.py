@@ -400,9 +400,9 @@ def plot(rows, limits, png, work):
               "\"libplorn's benchmark: the median ratio over the rounds; "
               "bar: from the lowest round's to the highest's (cut at the "
               "panel's edge)\" font ',12'",
-              "set grid ytics", "set key outside right top vertical",
+              "set grid ytics", "set key above horizontal maxrows 2 samplen 2",
               "set xtics rotate by 40 right nomirror", "set ytics nomirror",
-              "set bmargin 7", "set lmargin 9", "set tmargin 3",
+              "set bmargin 8", "set lmargin 9", "set tmargin 5",
               "set style line 9 lc rgb '#cc0000' dt 2 lw 2"]
     colours = ["#1f77b4", "#ff7f0e", "#2ca02c", "#9467bd"]
     for n, colour in enumerate(colours):
