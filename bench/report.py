@@ -402,7 +402,7 @@ def plot(rows, limits, png, work):
               "panel's edge)\" font ',12'",
               "set grid ytics", "set key above horizontal maxrows 2 samplen 2",
               "set xtics rotate by 40 right nomirror", "set ytics nomirror",
-              "set bmargin 8", "set lmargin 9", "set tmargin 5",
+              "set bmargin 8", "set lmargin 11", "set tmargin 5",
               "set style line 9 lc rgb '#cc0000' dt 2 lw 2"]
     colours = ["#1f77b4", "#ff7f0e", "#2ca02c", "#9467bd"]
     for n, colour in enumerate(colours):
