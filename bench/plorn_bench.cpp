@@ -175,6 +175,19 @@ std::vector<int> intInput(const std::string &pattern, long count) {
     return values;
 }
 
+// Every side of a case sorts a fresh copy of the same input in every
+// round: checked before each measured region, so that no side is given
+// data already sorted by another or by an earlier round.
+template <typename T>
+void checkSameInput(const char *family, const std::string &item,
+                    const std::string &side, const std::vector<T> &work,
+                    const std::vector<T> &input) {
+    if (work != input) {
+        fail(std::string(family) + " " + item + ": " + side +
+             " was not given the case's input");
+    }
+}
+
 void benchIntSorts(const Options &options, Recorder &recorder) {
     const char *const patterns[] = {"random", "sorted", "reversed", "equal"};
     for (long count : options.ints) {
@@ -199,6 +212,7 @@ void benchIntSorts(const Options &options, Recorder &recorder) {
                 for (int round = 0; round < options.rounds; ++round) {
                     for (const std::string &side : rotated(sides, round)) {
                         work = input;
+                        checkSameInput(family, item, side, work, input);
                         recorder.measure(
                             family, item, side.c_str(), round, [&] {
                                 if (side == "library") {
@@ -279,6 +293,7 @@ void benchStringSorts(const Options &options, Recorder &recorder) {
                 std::string item =
                     std::to_string(count) + " x " + std::to_string(width);
                 std::vector<char> work(input.size());
+                std::vector<char> sorted(input.size());
                 std::vector<Row> rows(static_cast<size_t>(count));
                 int n = static_cast<int>(count);
                 std::vector<std::string> sides = {"library", "bare",
@@ -286,6 +301,7 @@ void benchStringSorts(const Options &options, Recorder &recorder) {
                 for (int round = 0; round < options.rounds; ++round) {
                     for (const std::string &side : rotated(sides, round)) {
                         work = input;
+                        checkSameInput(family, item, side, work, input);
                         recorder.measure(
                             family, item, side.c_str(), round, [&] {
                                 if (side == "library") {
@@ -298,13 +314,14 @@ void benchStringSorts(const Options &options, Recorder &recorder) {
                                         work.data(), n, width);
                                 } else {
                                     // std::sort cannot move rows of a run-time
-                                    // width: it sorts pointers, then the rows
-                                    // are copied into place, as a user of it
-                                    // would.
+                                    // width: it sorts pointers to the rows of
+                                    // its copy, then the rows are copied in
+                                    // that order into a second table, as a
+                                    // user of it would.
                                     for (long r = 0; r < count; ++r) {
                                         rows[static_cast<size_t>(r)] = {
-                                            &input[static_cast<size_t>(r *
-                                                                       width)],
+                                            &work[static_cast<size_t>(r *
+                                                                      width)],
                                             width};
                                     }
                                     std::sort(
@@ -315,14 +332,14 @@ void benchStringSorts(const Options &options, Recorder &recorder) {
                                         });
                                     for (long r = 0; r < count; ++r) {
                                         memcpy(
-                                            &work[static_cast<size_t>(r *
-                                                                      width)],
+                                            &sorted[static_cast<size_t>(r *
+                                                                        width)],
                                             rows[static_cast<size_t>(r)].bytes,
                                             static_cast<size_t>(width));
                                     }
                                 }
                             });
-                        if (work != expected) {
+                        if ((side == "std::sort" ? sorted : work) != expected) {
                             fail(std::string(family) + " " + item + ": " +
                                  side + " gave a wrong order");
                         }

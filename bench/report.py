@@ -28,7 +28,7 @@ Limit = collections.namedtuple("Limit", "family numerator denominator unit ratio
 
 
 def read_results(paths):
-    measures, limits = [], {}
+    measures, limits, notes = [], {}, []
     for path in paths:
         with open(path, encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
@@ -39,13 +39,15 @@ def read_results(paths):
                     if fields[8].startswith("@"):
                         sys.exit(f"{path}:{number}: an unresolved dump {fields[8]}")
                     measures.append(Measure(*fields[1:7], fields[7], float(fields[8])))
+                elif fields[0] == "note" and len(fields) == 3:
+                    notes.append((path, fields[1], fields[2]))
                 elif fields[0] == "limit" and len(fields) == 6:
                     limit = Limit(*fields[1:5], float(fields[5]))
                     limits[(limit.family, limit.numerator, limit.denominator,
                             limit.unit)] = limit
                 else:
                     sys.exit(f"{path}:{number}: not a result line: {line!r}")
-    return measures, limits
+    return measures, limits, notes
 
 
 def resolve(results, directory):
@@ -166,8 +168,8 @@ UNIT_TITLES = {"Ir": "instructions (callgrind)", "ns": "time"}
 
 
 def tables(rows, limits):
-    """The Markdown tables, one per unit, and the plot's points."""
-    out, points = [], []
+    """The Markdown tables, one per unit."""
+    out = []
     for unit in sorted({r.unit for r in rows}, key=lambda u: u != "Ir"):
         unit_rows = [r for r in rows if r.unit == unit]
         others = sorted({s for r in unit_rows for s in r.sides}
@@ -190,15 +192,23 @@ def tables(rows, limits):
                 other = r.ratio(side, denominator)
                 cells.append(f"{other[0]:.3f}" if other else "")
             out.append("| " + " | ".join(cells) + " |")
-            if ratio:
-                points.append((unit, r, ratio))
         out.append("")
-    return "\n".join(out), points
+    return "\n".join(out)
+
+
+def limit_text(by_unit):
+    """A family's limits, by unit: one number where they are the same."""
+    if len(set(by_unit.values())) == 1 and len(by_unit) > 1:
+        return f"{next(iter(by_unit.values())):g}"
+    return ", ".join(f"{ratio:g} in {'time' if unit == 'ns' else 'instructions'}"
+                     for unit, ratio in sorted(by_unit.items()))
 
 
 def overview(rows, limits):
-    """One line per family and platform: in each unit, the range of the
-    cases' median ratios (a short table, the README's)."""
+    """One line per family (or binding's function) and platform: in each
+    unit, the range of the cases' median ratios, marked where one is over
+    its limit; the limit; std::sort beside the sorts (the README's short
+    table)."""
     groups = collections.defaultdict(lambda: collections.defaultdict(list))
     for r in rows:
         numerator, denominator = denominator_of(r.family, limits)
@@ -210,16 +220,28 @@ def overview(rows, limits):
     units = sorted({r.unit for r in rows}, key=lambda u: u != "Ir")
 
     def span(values, digits):
-        return (f"{min(values):.{digits}f} to {max(values):.{digits}f}"
-                if values else "")
+        if not values:
+            return ""
+        low, high = min(values), max(values)
+        return (f"{low:.{digits}f}" if f"{low:.{digits}f}" == f"{high:.{digits}f}"
+                else f"{low:.{digits}f} to {high:.{digits}f}")
 
-    header = ["export", "platform"]
-    header += [f"library / bare, {UNIT_TITLES.get(u, u)}" for u in units]
+    header = ["export or binding", "platform", "ratio"]
+    header += [UNIT_TITLES.get(u, u) for u in units] + ["limit"]
     header += [f"std::sort / bare, {UNIT_TITLES.get(u, u)}" for u in units]
     out = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for (_, family, platform), by_unit in sorted(groups.items()):
-        cells = [f"`{family}`", platform]
-        cells += [span([m for m, _ in by_unit.get(u, [])], 4) for u in units]
+        numerator, denominator = denominator_of(family, limits)
+        mine = {unit: limit.ratio for (fam, _, _, unit), limit in limits.items()
+                if fam == family}
+        cells = [f"`{family}`", platform, f"{numerator} / {denominator}"]
+        for u in units:
+            medians = [m for m, _ in by_unit.get(u, [])]
+            cell = span(medians, 4)
+            if u in mine and medians and max(medians) > mine[u]:
+                cell += " (over)"
+            cells.append(cell)
+        cells.append(limit_text(mine))
         cells += [span([o for _, o in by_unit.get(u, []) if o is not None], 2)
                   for u in units]
         out.append("| " + " | ".join(cells) + " |")
@@ -227,7 +249,9 @@ def overview(rows, limits):
 
 
 def verdicts(rows, limits):
-    lines, failed = [], 0
+    """A PASS or FAIL line per case and limit, and the counts of those
+    that pass, that fail in time and that fail in instructions."""
+    lines, counts = [], collections.Counter()
     for r in rows:
         for (family, numerator, denominator, unit), limit in limits.items():
             if family != r.family or unit != r.unit:
@@ -237,8 +261,8 @@ def verdicts(rows, limits):
                 continue
             ok = ratio[0] <= limit.ratio
             # Time varies with the machine's load: a limit in time is
-            # shown, and only one in instructions fails the run.
-            failed += not ok and unit == "Ir"
+            # shown and counted, and only one in instructions fails the run.
+            counts["pass" if ok else "fail " + unit] += 1
             where = r.platform + ("" if family.startswith("sort")
                                   else f", {r.channel}")
             lines.append(f"{'PASS' if ok else 'FAIL'} {family} {r.item} "
@@ -246,59 +270,145 @@ def verdicts(rows, limits):
                          f"{ratio[0]:.4f} {'<=' if ok else '>'} "
                          f"{limit.ratio:g} in {unit}"
                          + ("" if unit == "Ir" else " (time: not enforced)"))
-    return lines, failed
+    return lines, counts
 
 
-def plot(points, png, work):
-    """One panel per unit: each case's median ratio, min to max as a bar,
-    one colour per platform and channel; the limit drawn as a line."""
+def verdict_line(counts):
+    """The run's verdict: every limit checked, counted by its outcome."""
+    total = sum(counts.values())
+    text = (f"{total} limits checked: {counts['pass']} pass, "
+            f"{counts['fail ns']} fail in time (not enforced), "
+            f"{counts['fail Ir']} fail in instructions")
+    if counts["fail Ir"]:
+        text += ": FAIL"
+    return text
+
+
+PANELS = [
+    ("sorts of ints", lambda r: r.family.startswith("sortInt")),
+    ("sorts of string tables", lambda r: r.family.startswith("sortString")),
+    ("readers", lambda r: r.family.startswith("get")),
+    ("bindings: friendly / raw, per call", lambda r: is_binding(r)),
+]
+
+
+def powers(text):
+    """A case's name for a label: 100000 as 10^5 (gnuplot's enhanced
+    text), x as ×."""
+    words = []
+    for word in text.split():
+        if re.fullmatch(r"10*", word) and len(word) > 2:
+            word = f"10^{{{len(word) - 1}}}"
+        words.append("×" if word == "x" else word)
+    return " ".join(words)
+
+
+def panel(title, unit, mine, limits, work, number):
+    """The gnuplot commands of one panel: each case's median ratio, its
+    min to max over the rounds as a bar, one colour per series; 1.0 and the
+    limits as lines; the y range made for the medians and the limits, not
+    for the outliers (a bar is cut at the panel's edge)."""
+    binding = is_binding(mine[0][0])
+
+    def case(r):
+        if binding:
+            return r.family
+        if r.family.startswith("sort"):
+            return r.item
+        return f"{r.family} {r.item}"
+
+    def series(r):
+        if binding:
+            return "friendly / raw"
+        if r.family.startswith("sort"):
+            return ("ascending" if r.family.endswith("Inc") else "descending") + ", " + r.platform
+        return f"{r.platform}, {r.channel}"
+
+    cases = sorted({case(r) for r, _ in mine}, key=sort_key)
+    index = {c: i for i, c in enumerate(cases)}
+    names = sorted({series(r) for r, _ in mine})
+    lines = {limit.ratio for (family, _, _, lunit), limit in limits.items()
+             if lunit == ("Ir" if not binding else unit)
+             and any(r.family == family for r, _ in mine)}
+    medians = [ratio[0] for _, ratio in mine]
+    low = min(medians + [1.0])
+    high = max(medians + [1.0] + list(lines))
+    pad = max(0.2 * (high - low), 0.005)
+    labels = ", ".join(f'"{powers(c)}" {i}' for c, i in index.items())
+    which = "instructions" if unit == "Ir" else "time"
+    commands = [f'set title "{title}, {which}" font ",11"',
+                "set ylabel '" + ("friendly / raw" if binding else "library / bare") + "'",
+                f"set xtics ({labels})", f"set xrange [-0.7:{len(cases) - 0.3}]",
+                f"set yrange [{low - pad}:{high + pad}]"]
+    plots = ["1 with lines lc rgb '#555555' lw 1 notitle"]
+    if binding:
+        data = os.path.join(work, f"limits-{number}.dat")
+        with open(data, "w", encoding="utf-8") as f:
+            for r, _ in mine:
+                limit = limits.get((r.family, "friendly", "raw", unit))
+                if limit:
+                    f.write(f"{index[case(r)] - 0.4} {limit.ratio} 0.8 0\n")
+        plots.append(f"'{data}' using 1:2:3:4 with vectors nohead ls 9 "
+                     "title 'limit'")
+    else:
+        for ratio in sorted(lines):
+            text = f"limit {ratio:g}" + (" (in instructions)"
+                                         if unit != "Ir" else "")
+            plots.append(f"{ratio} with lines ls 9 title '{text}'")
+    for n, name in enumerate(names):
+        data = os.path.join(work, f"panel-{number}-{n}.dat")
+        with open(data, "w", encoding="utf-8") as f:
+            for r, (median, low_, high_) in mine:
+                if series(r) == name:
+                    # Spread the series a little around each case.
+                    x = index[case(r)] + (n - (len(names) - 1) / 2) * 0.15
+                    f.write(f"{x} {median} {low_} {high_}\n")
+        plots.append(f"'{data}' using 1:2:3:4 with yerrorbars ls {n + 1} "
+                     f"title '{name}'")
+    return commands + ["plot " + ", ".join(plots)]
+
+
+def plot(rows, limits, png, work):
+    """Per unit, one panel for each group of families (PANELS) and one for
+    the bindings: the ratio of the table (library / bare, friendly / raw),
+    with 1.0 and the limits drawn."""
     gnuplot = shutil.which("gnuplot")
     if gnuplot is None:
         print("report: gnuplot is not installed, so no plot was drawn",
               file=sys.stderr)
         return False
-    units = sorted({unit for unit, _, _ in points}, key=lambda u: u != "Ir")
-    most = max(len({(r.family, r.item) for u, r, _ in points if u == unit})
-               for unit in units)
-    script = [f"set terminal pngcairo size {max(1000, 24 * most)},"
-              f"{600 * len(units)} font 'sans,9'",
-              f"set output '{png}'",
-              f"set multiplot layout {len(units)},1",
-              "set grid ytics", "set key outside right top",
-              "set xtics rotate by 60 right nomirror",
-              "set ylabel 'library / bare'", "set bmargin 13",
-              "set offsets 0, 0, graph 0.05, graph 0.05",
-              "set style line 9 lc rgb '#aa0000' dt 2 lw 1.5"]
+    units = sorted({r.unit for r in rows}, key=lambda u: u != "Ir")
+    panels = []
     for unit in units:
-        mine = [(r, ratio) for u, r, ratio in points if u == unit]
-        cases = sorted({(family_key(r.family), sort_key(r.item), r.family,
-                         r.item) for r, _ in mine})
-        index = {(c[2], c[3]): i for i, c in enumerate(cases)}
-        series = sorted({(r.platform, "" if r.family.startswith("sort")
-                          else r.channel) for r, _ in mine})
-        labels = ", ".join(f"'{family} {item}' {i}".replace("_", "\\\\_")
-                           for (family, item), i in index.items())
-        script += [f"set title 'library / bare, {UNIT_TITLES.get(unit, unit)}"
-                   "; median and min to max over the rounds'",
-                   f"set xtics ({labels})",
-                   f"set xrange [-1:{len(cases)}]"]
-        # The limits are in instructions; time only follows them.
-        plots = ["1 with lines lc rgb '#888888' notitle"]
-        if unit == "Ir":
-            plots.append("1.02 with lines ls 9 title '2 % limit'")
-        for n, (platform, channel) in enumerate(series):
-            data = os.path.join(work, f"plot-{unit}-{n}.dat")
-            with open(data, "w", encoding="utf-8") as f:
-                for r, (median, low, high) in mine:
-                    rchannel = "" if r.family.startswith("sort") else r.channel
-                    if (r.platform, rchannel) == (platform, channel):
-                        # Spread the series a little around each case.
-                        x = index[(r.family, r.item)] + (n - (len(series) - 1) / 2) * 0.12
-                        f.write(f"{x} {median} {low} {high}\n")
-            title = platform + (f", {channel}" if channel else "")
-            plots.append(f"'{data}' using 1:2:3:4 with yerrorbars pt 7 ps 0.6 "
-                         f"title '{title}'")
-        script.append("plot " + ", ".join(plots))
+        for title, member in PANELS:
+            mine = []
+            for r in rows:
+                if r.unit == unit and member(r):
+                    numerator, denominator = denominator_of(r.family, limits)
+                    ratio = r.ratio(numerator, denominator)
+                    if ratio:
+                        mine.append((r, ratio))
+            if mine:
+                panels.append((title, unit, mine))
+    if not panels:
+        return False
+    height = (len(panels) + 1) // 2
+    script = [f"set terminal pngcairo enhanced size 1800,{470 * height} "
+              "font 'sans,9'",
+              f"set output '{png}'",
+              f"set multiplot layout {height},2 title "
+              "\"libplorn's benchmark: the median ratio over the rounds; "
+              "bar: from the lowest round's to the highest's (cut at the "
+              "panel's edge)\" font ',12'",
+              "set grid ytics", "set key above horizontal maxrows 2 samplen 2",
+              "set xtics rotate by 40 right nomirror", "set ytics nomirror",
+              "set bmargin 8", "set lmargin 11", "set tmargin 5",
+              "set style line 9 lc rgb '#cc0000' dt 2 lw 2"]
+    colours = ["#1f77b4", "#ff7f0e", "#2ca02c", "#9467bd"]
+    for n, colour in enumerate(colours):
+        script.append(f"set style line {n + 1} lc rgb '{colour}' pt 7 ps 0.7 lw 1.2")
+    for number, (title, unit, mine) in enumerate(panels):
+        script += panel(title, unit, mine, limits, work, number)
     script.append("unset multiplot")
     script_path = os.path.join(work, "plot.gp")
     with open(script_path, "w", encoding="utf-8") as f:
@@ -338,34 +448,49 @@ def binding_table(rows, limits):
     return "\n".join(out) + "\n"
 
 
+def runs(notes):
+    """What ran where, from each results file's note lines."""
+    if not notes:
+        return ""
+    out = ["### The runs\n"]
+    for path in dict.fromkeys(p for p, _, _ in notes):
+        mine = [(key, text) for p, key, text in notes if p == path]
+        out += [f"- {key}: " + (f"`{text}`" if key == "run" else text)
+                for key, text in mine]
+        out.append("")
+    return "\n".join(out) + "\n"
+
+
 def summary(out_dir, paths):
-    measures, limits = read_results(paths)
+    measures, limits, notes = read_results(paths)
     if not measures:
         sys.exit("report: no measures")
     all_rows = build_rows(measures)
     rows = [r for r in all_rows if not is_binding(r)]
     bindings = binding_table([r for r in all_rows if is_binding(r)], limits)
-    text, points = tables(rows, limits) if rows else ("", [])
+    text = tables(rows, limits) if rows else ""
     text += ("\n" if text else "") + bindings
-    lines, failed = verdicts(all_rows, limits)
+    lines, counts = verdicts(all_rows, limits)
     os.makedirs(out_dir, exist_ok=True)
     png = os.path.join(out_dir, "results.png")
     with tempfile.TemporaryDirectory() as work:
-        drew = plot(points, png, work) if points else False
+        drew = plot(all_rows, limits, png, work)
     checks = "\n".join(lines) if lines else (
         "The limits are in instruction counts: run with --instructions "
         "to check them.")
-    markdown = ("### Overview\n\n" + overview(rows, limits) + "\n" + text
-                + "\n### Limits\n\n```\n" + checks + "\n```\n")
+    verdict = f"report: {verdict_line(counts)}" if lines else ""
+    markdown = (runs(notes) + "### Overview\n\n" + overview(all_rows, limits)
+                + "\n" + text + "\n### Limits\n\n```\n" + checks
+                + ("\n\n" + verdict if verdict else "") + "\n```\n")
     with open(os.path.join(out_dir, "results.md"), "w", encoding="utf-8") as f:
         f.write(markdown)
     print(text)
     print(checks)
     print(f"\nreport: wrote {os.path.join(out_dir, 'results.md')}"
           + (f" and {png}" if drew else ""))
-    if lines:
-        print(f"report: {len(lines) - failed} of {len(lines)} limits pass")
-    return 1 if failed else 0
+    if verdict:
+        print(verdict)
+    return 1 if counts["fail Ir"] else 0
 
 
 def main(argv):

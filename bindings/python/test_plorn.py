@@ -222,6 +222,12 @@ class Sorting(unittest.TestCase):
         one = array("i", [4])
         plorn.sort_int_array_inc(one)
         self.assertEqual(one.tolist(), [4])
+        # A short array takes a path of its own, a long one (over 64 ints)
+        # goes through a view.
+        for count in (10, 100):
+            values = array("i", range(count))
+            plorn.sort_int_array_dec(values)
+            self.assertEqual(values.tolist(), list(range(count - 1, -1, -1)))
 
     def test_a_list_of_bytes_sorts_as_bytes(self):
         rows = [b"pear", b"Zebra", b"apple"]

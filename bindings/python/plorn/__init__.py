@@ -425,29 +425,20 @@ def _count(count: int, what: str) -> int:
 # resize the array meanwhile) instead of a ctypes view of it made for each
 # call; such a sort takes a few microseconds at most. A longer one is
 # sorted through a view, which holds the array while the GIL is released.
+# The public functions take this path themselves, with no Python call
+# between (each cost some 10 % of a sort of ten ints), and keep their
+# prototypes as the comparators do.
 _SMALL_SORT = 64
-# By id() of the function (ctypes functions are not hashable), with the
-# function itself kept, so that its id is never another's.
-_holding_gil: dict = {}
+_SORT = ctypes.PYFUNCTYPE(None, ctypes.c_void_p, ctypes.c_int)
+_held_sort_int_array_inc: Tuple[Any, Any] = (None, None)
+_held_sort_int_array_dec: Tuple[Any, Any] = (None, None)
 
 
-def _sort_small(function: Any, at: int, count: int) -> None:
-    try:
-        held = _holding_gil[id(function)][1]
-    except KeyError:
-        prototype = ctypes.PYFUNCTYPE(None, ctypes.c_void_p, ctypes.c_int)
-        held = prototype(ctypes.cast(function, ctypes.c_void_p).value)
-        _holding_gil[id(function)] = (function, held)
-    held(at, count)
+def _hold_sort(function: Any) -> Tuple[Any, Any]:
+    return function, _SORT(ctypes.cast(function, ctypes.c_void_p).value)
 
 
 def _sort_ints(function: Any, values: Any) -> None:
-    if values.__class__ is array and values.typecode == "i" and values.itemsize == 4:
-        at, count = values.buffer_info()
-        if count <= _SMALL_SORT:
-            if count > 1:
-                _sort_small(function, at, count)
-            return
     if values.__class__ is not list and not isinstance(values, array):
         try:
             view = _writable(values, "values")
@@ -488,11 +479,33 @@ def sort_int_array_inc(values: Union[MutableSequence[int], IntBuffer]) -> None:
     """Sorts ints in place, ascending: a list of ints (each must fit a C
     int), or, without copying, an ``array('i')`` or any other writable
     one-dimensional buffer of C ints."""
+    global _held_sort_int_array_inc
+    if values.__class__ is array and values.typecode == "i" and values.itemsize == 4:
+        at, count = values.buffer_info()
+        if count <= _SMALL_SORT:
+            if count > 1:
+                function, held = _held_sort_int_array_inc
+                if function is not _raw.sortIntArrayInc:
+                    _held_sort_int_array_inc = _hold_sort(_raw.sortIntArrayInc)
+                    held = _held_sort_int_array_inc[1]
+                held(at, count)
+            return
     _sort_ints(_raw.sortIntArrayInc, values)
 
 
 def sort_int_array_dec(values: Union[MutableSequence[int], IntBuffer]) -> None:
     """As :func:`sort_int_array_inc`, descending."""
+    global _held_sort_int_array_dec
+    if values.__class__ is array and values.typecode == "i" and values.itemsize == 4:
+        at, count = values.buffer_info()
+        if count <= _SMALL_SORT:
+            if count > 1:
+                function, held = _held_sort_int_array_dec
+                if function is not _raw.sortIntArrayDec:
+                    _held_sort_int_array_dec = _hold_sort(_raw.sortIntArrayDec)
+                    held = _held_sort_int_array_dec[1]
+                held(at, count)
+            return
     _sort_ints(_raw.sortIntArrayDec, values)
 
 

@@ -441,11 +441,13 @@ impl Plorn {
     }
 
     /// `compIntInc`: how `a` compares with `b`.
+    #[inline]
     pub fn comp_int_inc(&self, a: i32, b: i32) -> Ordering {
         ordering(unsafe { (self.raw.compIntInc)(ptr_of(&a), ptr_of(&b)) })
     }
 
     /// `compIntDec`: the reverse of `comp_int_inc`.
+    #[inline]
     pub fn comp_int_dec(&self, a: i32, b: i32) -> Ordering {
         ordering(unsafe { (self.raw.compIntDec)(ptr_of(&a), ptr_of(&b)) })
     }
