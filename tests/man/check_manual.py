@@ -4,8 +4,9 @@
     check_manual.py names DEF MANDIR
         every export of the .def file is named in the NAME section of
         exactly one page, every name there is an export (or libplorn), each
-        page is the file of its first name, and each page has the sections
-        a reader looks for.
+        page is the file of its first name, each page has the sections a
+        reader looks for, and libplorn.3 lists every export (.Fn NAME, or
+        .Xr of the page that names it).
 
     check_manual.py examples MANDIR WORKDIR CC PREFIX LIBDIR
         takes the program of each page's EXAMPLES out of the page, checks
@@ -102,7 +103,15 @@ def check_names(def_file, mandir):
                 problems.append(f"{page.name} has no section {section}")
     for name in exports + ["libplorn"]:
         if name not in named:
-            problems.append(f"no page names {name}")
+            problems.append(f"no page names {name}: add man/{name}.3, or "
+                            f"its .Nm line to the page of its family")
+    # The overview lists every export: by .Fn, or by .Xr to its page.
+    overview = Path(mandir) / "libplorn.3"
+    listed = set(re.findall(r"^\.(?:Fn|Xr) (\w+)", overview.read_text(), re.M))
+    for name in exports:
+        if name not in listed and named.get(name, "")[:-2] not in listed:
+            problems.append(f"{overview} does not list {name} (.Fn {name} "
+                            f"or .Xr of its page)")
     if problems:
         fail("\n  ".join(["the manual and the exports differ:"] + problems))
     print(f"{len(exports)} exports, each named by one of "
