@@ -38,6 +38,16 @@ export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
 
 cmake --workflow --preset default
+# Mutation testing of the lines of src/plorn.cpp that the checked-out
+# commit changed against its first parent (for a merge, the branch merged
+# into), or against PLORN_MUTANTS_SINCE (tests/README.md).
+since=${PLORN_MUTANTS_SINCE:-HEAD^1}
+if git rev-parse -q --verify "$since^{commit}" >/dev/null 2>&1; then
+    tests/mutants.py --since "$since" --jobs "$jobs" \
+        --accept tests/equivalent-mutants.txt
+else
+    echo "run-all: no $since in git: no mutation testing"
+fi
 cmake --workflow --preset windows
 # The native suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the threads test under ThreadSanitizer, then a bounded fuzz run.
