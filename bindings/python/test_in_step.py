@@ -29,7 +29,10 @@ import exports  # noqa: E402  (tests/exports.py: the shared C-type map)
 
 def ctype(c_type, export):
     """The ctypes type of a C type, as tests/exports.py spells it."""
-    spelling = exports.type_in("ctypes", c_type, export)
+    try:
+        spelling = exports.type_in("ctypes", c_type, export)
+    except SystemExit as unknown:
+        raise AssertionError(str(unknown)) from None
     return eval(spelling, {**vars(ctypes), "CExpression": plorn.raw.CExpression})
 
 
