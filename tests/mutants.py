@@ -132,7 +132,7 @@ def mutations(line, code, added_calls, opens_function):
         end = len(code.rstrip()) - 3
         replace(start, end, "!(" + line[start:end] + ")")
     stripped = code.strip()
-    if re.fullmatch(r"[\w.:>\-\[\]]+\(.*\);", stripped) and \
+    if re.fullmatch(r"(\(void\)\s*)?[\w.:>\-\[\]]+\(.*\);", stripped) and \
             not stripped.startswith("return"):
         indent = line[:len(line) - len(line.lstrip())]
         found.append(indent + "; // dropped")
