@@ -188,11 +188,6 @@ def exports(def_path=ROOT / "src" / "libplorn.def",
             for ordinal, name in listed]
 
 
-def reading(found=None):
-    """The reading operations, in the order of the .def file."""
-    return [e for e in (found or exports()) if e["family"] == "reading"]
-
-
 def main(argv):
     options = [a for a in argv if a.startswith("--")]
     paths = [a for a in argv if not a.startswith("--")]
