@@ -20,7 +20,6 @@ sys.path.insert(0, str(ROOT / "tests" / "cases"))
 import cases  # noqa: E402  (tests/cases/cases.py)
 
 
-
 def reading_calls():
     """(name, shape) of each line of tests/reading_calls.h, in order."""
     text = (ROOT / "tests" / "reading_calls.h").read_text()
