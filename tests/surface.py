@@ -77,10 +77,16 @@ def main():
     by_cases = called_by_cases()
     for e in described:
         name = e["name"]
-        if not re.search(r'\{"' + name + r'",', host):
-            problems.append(f"tests/plorn_host.c: no call {name} in the "
-                            f"host's table of calls (and the comment at the "
-                            f"top)")
+        # A reading operation's row of the host's table comes from
+        # tests/reading_calls.h: its function callOp must be there.
+        if e["family"] == "reading":
+            has_call = f"call{op_name(name)}(" in host
+        else:
+            has_call = re.search(r'\{"' + name + r'",', host) is not None
+        if not has_call:
+            problems.append(f"tests/plorn_host.c: no call {name} (call"
+                            f"{op_name(name)}, in the host's table and the "
+                            f"comment at the top)")
         if f'"{name}"' not in model:
             problems.append(f"tests/model/reading_model.h: the model does "
                             f"not play {name}")
