@@ -59,30 +59,38 @@ COMPARISONS = {"<": "<=", "<=": "<", ">": ">=", ">=": ">", "==": "!=",
 SWAPS = {"&&": "||", "||": "&&", "true": "false", "false": "true"}
 
 
-def code_part(line):
-    """The line with its comment and the insides of its literals blanked,
-    so that no mutation lands there; same length as the line."""
-    out, i, quote = [], 0, None
-    while i < len(line):
-        ch = line[i]
-        if quote:
-            if ch == "\\":
+def code_lines(lines):
+    """Each line with its comments and the insides of its literals blanked,
+    so that no mutation lands there; each the same length as its line."""
+    text, out, i, state = "\n".join(lines), [], 0, None
+    while i < len(text):
+        ch = text[i]
+        if ch == "\n":
+            out.append(ch)
+            state = None if state in ("//", '"', "'") else state
+        elif state == "/*":
+            out.append(" ")
+            if text.startswith("*/", i):
+                out.append(" ")
+                state, i = None, i + 1
+        elif state == "//":
+            out.append(" ")
+        elif state in ('"', "'"):
+            if ch == "\\" and i + 1 < len(text) and text[i + 1] != "\n":
                 out.append("  ")
                 i += 2
                 continue
-            out.append(ch if ch == quote else " ")
-            if ch == quote:
-                quote = None
-        elif ch in "\"'":
-            quote = ch
-            out.append(ch)
-        elif line.startswith("//", i) or line.startswith("/*", i):
-            out.append(" " * (len(line) - i))
-            break
+            out.append(ch if ch == state else " ")
+            state = None if ch == state else state
+        elif text.startswith("//", i) or text.startswith("/*", i):
+            state = text[i:i + 2]
+            out.append("  ")
+            i += 1
         else:
+            state = ch if ch in "\"'" else None
             out.append(ch)
         i += 1
-    return "".join(out)[:len(line)]
+    return "".join(out).split("\n")
 
 
 def functions(lines):
@@ -162,12 +170,13 @@ def all_mutants(lines, wanted):
                              re.M))
     added = sorted({f"{name}();" for name in defined})
     found = []
+    codes = code_lines(lines)
     for number, line in enumerate(lines, 1):
         if wanted is not None and number not in wanted:
             continue
         if line.lstrip().startswith("#") or "static_assert" in line:
             continue
-        code = code_part(line)
+        code = codes[number - 1]
         if not code.strip():
             continue
         opens = (owners[number - 1] != "-" and line.endswith("{") and
