@@ -12,18 +12,29 @@ changes; the directory is emptied first.
 Usage: fuzz/make_seeds.py CORPUS-DIR
 """
 import pathlib
+import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "cases"))
 import cases  # noqa: E402  (tests/cases/cases.py)
 
-# The script's operations, by selector % 13 (tests/model/script.h).
-OPERATIONS = ["getInt", "getFloat", "getChar", "getStringV1", "getStringV2",
-              "getArrayOfInts", "getExpressionV1", "getExpressionV2",
-              "hostChar", "hostUngetc"]
-KINDS = 13
-PROMPTED = ("getInt", "getFloat", "getChar", "getStringV1", "getStringV2")
+
+def reading_calls():
+    """(name, shape) of each line of tests/reading_calls.h, in order."""
+    text = (ROOT / "tests" / "reading_calls.h").read_text()
+    return re.findall(r"^PLORN_READING\(\w+,\s*(\w+),\s*(\w+)\)", text, re.M)
+
+
+# The script's operations, by selector % KINDS (tests/model/script.h): the
+# reading operations, then hostChar, hostUngetc and the three kinds of sort
+# and comparison, which the seeds leave out.
+READINGS = reading_calls()
+OPERATIONS = [name for name, _ in READINGS] + ["hostChar", "hostUngetc"]
+KINDS = len(OPERATIONS) + 3
+PROMPTED = [name for name, shape in READINGS if shape.startswith("PROMPT")]
+SIZED = [name for name, shape in READINGS
+         if shape.endswith("_SIZE") or shape.endswith("_COUNT")]
 
 
 def size_argument(value):
@@ -40,7 +51,7 @@ def seed(case, terminal):
             continue
         argument = b""
         prompt = rest if colon else None
-        if name in ("getStringV2", "getArrayOfInts"):
+        if name in SIZED:
             number, colon, prompt = rest.partition(":")
             prompt = prompt if colon else None
             argument = size_argument(int(number))

@@ -44,6 +44,16 @@ inline std::string nameOfCall(const std::string &call) {
     return call.substr(0, call.find(':'));
 }
 
+// The prompt of a reader's ARGUMENTS: PROMPT, or SIZE:PROMPT for one with a
+// size; SIZE alone passes a null prompt, which prints nothing.
+inline std::string promptGiven(const std::string &arguments, bool sized) {
+    if (!sized) {
+        return arguments;
+    }
+    const size_t colon = arguments.find(':');
+    return colon == std::string::npos ? "" : arguments.substr(colon + 1);
+}
+
 // What a call prints: a reader's prompt, the count and item prompts of
 // getArrayOfInts for the `count` it returned, a string sort's completion
 // line. The host's own calls, the integer sorts and the comparators print
@@ -53,15 +63,13 @@ inline std::string outputOfCall(const std::string &call, int count = 0) {
     const size_t colon = call.find(':');
     const std::string arg =
         colon == std::string::npos ? "" : call.substr(colon + 1);
-    if (name == "getInt" || name == "getFloat" || name == "getChar" ||
-        name == "getStringV1") {
-        return arg;
+    // A reader given its prompt prints it (tests/reading_calls.h).
+#define PLORN_READING(op, reader, shape)                                       \
+    if (name == #reader && std::string(#shape).rfind("PROMPT", 0) == 0) {      \
+        return promptGiven(arg, std::string(#shape).find("_SIZE") !=           \
+                                    std::string::npos);                        \
     }
-    if (name == "getStringV2") {
-        // getStringV2:SIZE alone passes a null prompt, which prints nothing.
-        const size_t prompt = arg.find(':');
-        return prompt == std::string::npos ? "" : arg.substr(prompt + 1);
-    }
+#include "reading_calls.h"
     if (name == "getExpressionV1" || name == "getExpressionV2") {
         return kExpressionPrompt;
     }

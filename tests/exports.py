@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The exports of libplorn as the header declares them, in the order of
-src/libplorn.def: the one source that checks of the bindings compare with.
+"""The C surface of libplorn: every export as the header declares it, in the
+order of src/libplorn.def, the one description that the bindings, the test
+host, the model and the fuzz target are checked against.
 
     tests/exports.py [--json] [DEF [HEADER]]
 
@@ -10,10 +11,23 @@ buffer of getStringV1 as "char *"), for example
 
     12 getStringV2 void(const char *, char *, int)
 
-With --json it prints a list of {"ordinal", "name", "returns",
-"parameters"} objects instead. It fails when an export of the .def file is
-not declared in the header, or the header declares a PLORN_API function
-that the .def file does not export.
+With --json it prints a list of objects instead, one per export:
+
+    "ordinal", "name"   as in the .def file
+    "returns"           the C return type
+    "parameters"        the C type of each parameter, as above
+    "names"             each parameter's name in the header
+    "roles"             what each parameter is (ROLES below)
+    "family"            "reading", "sort" or "comparator"
+
+A parameter's role comes from its name in the header (ROLES); the family
+from the section banner above the declaration ("---- Reading operations",
+"---- Sorting"; a sorting function of two "const void *" operands is a
+comparator). It fails, naming the place to edit, when an export of the .def
+file is not declared in the header, the header declares a PLORN_API
+function that the .def file does not export, a parameter's name has no
+role, a size or count does not follow its buffer, array or table, or an
+export stands outside a section.
 """
 
 import json
@@ -41,54 +55,146 @@ def read_def(path):
     return exports
 
 
-def parameter_type(text):
-    """The type of one C parameter declaration, without its name."""
+# The role of a parameter, by its name in include/plorn.h. A new export
+# names its parameters from this table (or adds a row here, with what the
+# bindings must do for it):
+#   prompt    a NUL-terminated text printed as it is (const char *)
+#   word      a buffer of PLORN_WORD_CAPACITY bytes (PLORN_WORD_BUFFER)
+#   buffer    a buffer of chars whose size is the next parameter, a "size"
+#   array     ints, as many as the next parameter, a "count"
+#   table     rows of chars: the next two parameters are its "count" of rows
+#             and their "width"
+#   output    a variable the call stores a result in
+#   operand   what a comparator is handed by qsort (const void *)
+ROLES = {"prompt": "prompt", "buffer": "buffer", "size": "size",
+         "values": "array", "max": "count", "count": "count",
+         "table": "table", "width": "width",
+         "op": "output", "num1": "output", "den1": "output",
+         "num2": "output", "den2": "output",
+         "a": "operand", "b": "operand"}
+
+# Which role must come right before a size, a count or a width.
+FOLLOWS = {"size": ("buffer",), "count": ("array", "table"),
+           "width": ("count",)}
+
+# The header's section banners, and the family of what they hold.
+SECTIONS = {"Reading operations": "reading", "Sorting": "sort"}
+
+# The spelling of each C type of the header in the languages whose check of
+# the binding is written in Python (type_in). A binding checked in its own
+# language maps the types itself, and fails naming an unknown one.
+C_TYPES = {
+    "void": {"ctypes": "None", "pascal": "void"},
+    "int": {"ctypes": "c_int", "pascal": "cint"},
+    "float": {"ctypes": "c_float", "pascal": "cfloat"},
+    "char": {"ctypes": "c_char", "pascal": "AnsiChar"},
+    "const char *": {"ctypes": "c_char_p", "pascal": "PAnsiChar"},
+    "char *": {"ctypes": "POINTER(c_char)", "pascal": "PAnsiChar"},
+    "int *": {"ctypes": "POINTER(c_int)", "pascal": "pcint"},
+    "const void *": {"ctypes": "c_void_p", "pascal": "Pointer"},
+    "Expression": {"ctypes": "CExpression", "pascal": "Expression"},
+}
+
+
+def type_in(language, c_type, export=""):
+    """The spelling of c_type in language (a key of C_TYPES' rows)."""
+    row = C_TYPES.get(c_type)
+    if row is None or language not in row:
+        where = f" (of {export})" if export else ""
+        raise SystemExit(f"the C type {c_type!r}{where} has no {language} "
+                         f"spelling: add it to C_TYPES in {__file__}")
+    return row[language]
+
+
+def parameter(text):
+    """(type, name) of one C parameter declaration."""
     text = " ".join(text.split())
-    if re.fullmatch(r"PLORN_WORD_BUFFER\(\w+\)", text):
-        return "char *"
+    word = re.fullmatch(r"PLORN_WORD_BUFFER\((\w+)\)", text)
+    if word:
+        return "char *", word.group(1)
     if text == "void":
-        return "void"
+        return "void", ""
     match = re.fullmatch(r"(.*?[\s*])(\w+)", text)
     if not match:
         raise SystemExit(f"cannot read parameter {text!r}")
     kind = match.group(1).replace(" *", "*").replace("*", " *").strip()
-    return " ".join(kind.split()).replace("* *", "**")
+    return " ".join(kind.split()).replace("* *", "**"), match.group(2)
 
 
-def read_header(path):
-    """name -> (return type, [parameter types]) for every PLORN_API function."""
-    text = re.sub(r"/\*.*?\*/", " ", Path(path).read_text(), flags=re.S)
+def roles_of(name, declarations, header):
+    """The role of each parameter of one export, checked."""
+    roles = []
+    for text, (c_type, parameter_name) in declarations:
+        if text.startswith("PLORN_WORD_BUFFER"):
+            role = "word"
+        elif parameter_name in ROLES:
+            role = ROLES[parameter_name]
+        else:
+            raise SystemExit(
+                f"{header}: {name}'s parameter {parameter_name!r} has no "
+                f"role: name it as ROLES in {__file__} names one, or add a "
+                f"row there")
+        if role in FOLLOWS and (not roles or roles[-1] not in FOLLOWS[role]):
+            raise SystemExit(
+                f"{header}: {name}'s {role} {parameter_name!r} must follow "
+                f"its {' or '.join(FOLLOWS[role])}")
+        roles.append(role)
+    return roles
+
+
+def describe_header(path):
+    """name -> {returns, parameters, names, roles, family} for every
+    PLORN_API function."""
+    source = Path(path).read_text()
+    banners = [(m.start(), m.group(1).strip()) for m in
+               re.finditer(r"/\* -{4} ([^-]*?) -+ \*/", source)]
+    text = re.sub(r"/\*.*?\*/", lambda m: " " * len(m.group(0)), source,
+                  flags=re.S)
     declared = {}
     for match in re.finditer(r"PLORN_API\s+([^;(]*?)\s*\b(\w+)\s*\(([^;]*?)\)\s*;",
                              text):
+        name = match.group(2)
         returns = " ".join(match.group(1).split())
-        parameters = [parameter_type(p) for p in match.group(3).split(",")]
-        if parameters == ["void"]:
-            parameters = []
-        declared[match.group(2)] = (returns, parameters)
+        declarations = [(" ".join(p.split()), parameter(p))
+                        for p in match.group(3).split(",")]
+        if [t for _, (t, _) in declarations] == ["void"]:
+            declarations = []
+        section = [title for start, title in banners if start < match.start()]
+        family = SECTIONS.get(section[-1]) if section else None
+        if family is None:
+            raise SystemExit(f"{path}: {name} stands under no section of "
+                             f"{sorted(SECTIONS)}")
+        parameters = [t for _, (t, _) in declarations]
+        if family == "sort" and parameters == ["const void *"] * 2:
+            family = "comparator"
+        declared[name] = {
+            "returns": returns, "parameters": parameters,
+            "names": [n for _, (_, n) in declarations],
+            "roles": roles_of(name, declarations, path), "family": family}
     return declared
 
 
 def exports(def_path=ROOT / "src" / "libplorn.def",
             header_path=ROOT / "include" / "plorn.h"):
     listed = read_def(def_path)
-    declared = read_header(header_path)
+    declared = describe_header(header_path)
     names = [name for _, name in listed]
     missing = [name for name in names if name not in declared]
     extra = sorted(set(declared) - set(names))
     if missing or extra:
         raise SystemExit(f"{def_path} and {header_path} disagree: "
                          f"not declared {missing}, not exported {extra}")
-    return [{"ordinal": ordinal, "name": name,
-             "returns": declared[name][0], "parameters": declared[name][1]}
+    return [{"ordinal": ordinal, "name": name, **declared[name]}
             for ordinal, name in listed]
 
 
 def main(argv):
-    as_json = "--json" in argv
-    paths = [a for a in argv if a != "--json"]
+    options = [a for a in argv if a.startswith("--")]
+    paths = [a for a in argv if not a.startswith("--")]
+    if set(options) - {"--json"}:
+        raise SystemExit(__doc__.split("\n\n")[1])
     found = exports(*paths)
-    if as_json:
+    if options:
         print(json.dumps(found, indent=1))
     else:
         for e in found:

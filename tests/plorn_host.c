@@ -491,14 +491,9 @@ static const struct {
     {"compIntInc", callCompIntInc},
     {"compare4dec", callCompare4dec},
     {"compare4inc", callCompare4inc},
-    {"getArrayOfInts", callGetArrayOfInts},
-    {"getChar", callGetChar},
-    {"getExpressionV1", callGetExpressionV1},
-    {"getExpressionV2", callGetExpressionV2},
-    {"getFloat", callGetFloat},
-    {"getInt", callGetInt},
-    {"getStringV1", callGetStringV1},
-    {"getStringV2", callGetStringV2},
+/* Each reading operation's call is callOp, Op its name in the list. */
+#define PLORN_READING(op, name, shape) {#name, call##op},
+#include "reading_calls.h"
     {"sortIntArrayDec", callSortIntArrayDec},
     {"sortIntArrayInc", callSortIntArrayInc},
     {"sortStringArrayDec", callSortStringArrayDec},

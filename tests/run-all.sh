@@ -4,15 +4,16 @@
 # benchmark's limits.
 #
 #   tests/run-all.sh            every stage below, in this order
-#   tests/run-all.sh STAGE...   only these: default windows asan tsan
-#                               aarch64 fuzz bench, or quick (the native
-#                               library, sorting and console tests alone)
+#   tests/run-all.sh STAGE...   only these: default mutants windows asan
+#                               tsan aarch64 fuzz bench, or quick (the
+#                               native library, sorting and console tests
+#                               alone)
 # Debian packages the tests need and the machine lacks are installed first
 # when this runs as root or sudo can install them; otherwise they are named.
 set -eu
 cd "$(dirname "$0")/.."
 
-stages="default windows asan tsan aarch64 fuzz bench"
+stages="default mutants windows asan tsan aarch64 fuzz bench"
 for name in "$@"; do
     case " $stages quick " in
     *" $name "*) ;;
@@ -58,6 +59,18 @@ export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
 stage() {
     case $1 in
     default | windows | quick) cmake --workflow --preset "$1" ;;
+    # Mutation testing of the lines of src/plorn.cpp that the checked-out
+    # commit changed against its first parent (for a merge, the branch
+    # merged into), or against PLORN_MUTANTS_SINCE (tests/README.md).
+    mutants)
+        since=${PLORN_MUTANTS_SINCE:-HEAD^1}
+        if git rev-parse -q --verify "$since^{commit}" >/dev/null 2>&1; then
+            tests/mutants.py --since "$since" --jobs "$jobs" \
+                --accept tests/equivalent-mutants.txt
+        else
+            echo "run-all: no $since in git: no mutation testing"
+        fi
+        ;;
     # The native suite under AddressSanitizer and UndefinedBehaviorSanitizer,
     # the threads test under ThreadSanitizer.
     asan | tsan) cmake --workflow --preset "$1" ;;

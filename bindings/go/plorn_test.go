@@ -316,7 +316,7 @@ func exports(t *testing.T) []export {
 }
 
 // Raw and the C callers under it declare every export, and only those,
-// with the header's signature.
+// with the header's signature, and each export has its checked function.
 func TestRawIsInStepWithTheExportList(t *testing.T) {
 	source, err := os.ReadFile("plorn.go")
 	if err != nil {
@@ -324,8 +324,9 @@ func TestRawIsInStepWithTheExportList(t *testing.T) {
 	}
 	// The C callers: "static RETURN plorn_raw_NAME(PARAMETERS)".
 	callers := map[string]string{}
-	caller := regexp.MustCompile(`static\s+(\w+)\s+plorn_raw_(\w+)\(([^)]*)\)`)
+	caller := regexp.MustCompile(`static\s+([\w\s*]+?)\s*\bplorn_raw_(\w+)\(([^)]*)\)`)
 	for _, m := range caller.FindAllSubmatch(source, -1) {
+		m[1] = []byte(strings.Join(strings.Fields(strings.ReplaceAll(string(m[1]), "*", " *")), " "))
 		var types []string
 		for _, p := range strings.Split(string(m[3]), ",") {
 			p = strings.Join(strings.Fields(p), " ")
@@ -345,6 +346,8 @@ func TestRawIsInStepWithTheExportList(t *testing.T) {
 		t.Fatal(err)
 	}
 	methods := map[string]string{}
+	// The package's own functions: the checked layer.
+	checked := map[string]bool{}
 	typeText := func(e ast.Expr) string {
 		var b strings.Builder
 		var write func(ast.Expr)
@@ -365,6 +368,9 @@ func TestRawIsInStepWithTheExportList(t *testing.T) {
 	}
 	for _, decl := range file.Decls {
 		f, ok := decl.(*ast.FuncDecl)
+		if ok && f.Recv == nil && f.Name.IsExported() {
+			checked[f.Name.Name] = true
+		}
 		if !ok || f.Recv == nil || typeText(f.Recv.List[0].Type) != "RawFunctions" {
 			continue
 		}
@@ -390,14 +396,21 @@ func TestRawIsInStepWithTheExportList(t *testing.T) {
 		delete(callers, e.Name)
 		// A capital first letter, and one after a digit: Compare4Inc.
 		goName := regexp.MustCompile(`^[a-z]|[0-9][a-z]`).ReplaceAllStringFunc(e.Name, strings.ToUpper)
+		goType := func(c string) string {
+			if c == "void" {
+				return "void"
+			}
+			g, ok := goTypeOfC[c]
+			if !ok {
+				t.Fatalf("%s: no Go type for the C type %q: add it to goTypeOfC in bindings/go/plorn_test.go", e.Name, c)
+			}
+			return g
+		}
 		goTypes := make([]string, len(e.Parameters))
 		for i, p := range e.Parameters {
-			goTypes[i] = goTypeOfC[p]
+			goTypes[i] = goType(p)
 		}
-		goResult := goTypeOfC[e.Returns]
-		if e.Returns == "void" {
-			goResult = "void"
-		}
+		goResult := goType(e.Returns)
 		goWant := goResult + "(" + strings.Join(goTypes, ", ") + ")"
 		if got, ok := methods[goName]; !ok {
 			t.Errorf("Raw has no method %s", goName)
@@ -405,6 +418,9 @@ func TestRawIsInStepWithTheExportList(t *testing.T) {
 			t.Errorf("Raw.%s is %s, want %s for %s", goName, got, goWant, want)
 		}
 		delete(methods, goName)
+		if !checked[goName] {
+			t.Errorf("bindings/go/plorn.go has no checked function %s for %s", goName, e.Name)
+		}
 	}
 	for name := range callers {
 		t.Errorf("plorn_raw_%s is not an export", name)

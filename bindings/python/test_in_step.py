@@ -20,20 +20,20 @@ sys.path.insert(0, HERE)
 import plorn  # noqa: E402
 import plorn.raw  # noqa: E402
 
-EXPORTS_SCRIPT = os.path.join(HERE, os.pardir, os.pardir, "tests", "exports.py")
+TESTS = os.path.join(HERE, os.pardir, os.pardir, "tests")
+EXPORTS_SCRIPT = os.path.join(TESTS, "exports.py")
+sys.path.insert(0, TESTS)
 
-# How each C type of the header is declared to ctypes.
-CTYPES = {
-    "void": None,
-    "int": ctypes.c_int,
-    "float": ctypes.c_float,
-    "char": ctypes.c_char,
-    "const char *": ctypes.c_char_p,
-    "char *": ctypes.POINTER(ctypes.c_char),
-    "int *": ctypes.POINTER(ctypes.c_int),
-    "const void *": ctypes.c_void_p,
-    "Expression": plorn.raw.CExpression,
-}
+import exports  # noqa: E402  (tests/exports.py: the shared C-type map)
+
+
+def ctype(c_type, export):
+    """The ctypes type of a C type, as tests/exports.py spells it."""
+    try:
+        spelling = exports.type_in("ctypes", c_type, export)
+    except SystemExit as unknown:
+        raise AssertionError(str(unknown)) from None
+    return eval(spelling, {**vars(ctypes), "CExpression": plorn.raw.CExpression})
 
 
 def snake_case(name):
@@ -69,16 +69,18 @@ class InStep(unittest.TestCase):
             with self.subTest(name):
                 self.assertIn(name, plorn.raw.PROTOTYPES)
                 returns, parameters = plorn.raw.PROTOTYPES[name]
-                self.assertIs(returns, CTYPES[export["returns"]])
+                self.assertIs(returns, ctype(export["returns"], name))
                 self.assertEqual(
-                    parameters, [CTYPES[p] for p in export["parameters"]]
+                    parameters, [ctype(p, name) for p in export["parameters"]]
                 )
 
     def test_each_export_has_a_checked_function(self):
         for export in self.exports:
             name = snake_case(export["name"])
             with self.subTest(export["name"]):
-                self.assertIn(name, plorn.__all__)
+                self.assertIn(name, plorn.__all__,
+                              f"bindings/python/plorn/__init__.py has no "
+                              f"checked {name} for {export['name']}")
                 self.assertTrue(callable(getattr(plorn, name)))
 
 

@@ -4,10 +4,12 @@
     check_manual.py names DEF MANDIR
         every export of the .def file is named in the NAME section of
         exactly one page, every name there is an export (or libplorn, or
-        plorn.hpp), each page is the file of its first name, and each page
+        plorn.hpp), each page is the file of its first name, each page
         has the sections a reader looks for, in mdoc(7)'s order: CAVEATS on
         the reading pages, an ATTRIBUTES table naming each of its
-        functions, and a SEE ALSO that lists every page its text names.
+        functions, and a SEE ALSO that lists every page its text names;
+        and libplorn.3 lists every export (.Fn NAME, or .Xr of the page
+        that names it).
 
     check_manual.py lint MAN3DIR WORKDIR
         mandoc -T lint -W style on every page of the built manual, each
@@ -195,7 +197,15 @@ def check_names(def_file, mandir):
         problems += check_sections(page, names, exports, pages_of)
     for name in exports + OVERVIEWS:
         if name not in named:
-            problems.append(f"no page names {name}")
+            problems.append(f"no page names {name}: add man/{name}.3, or "
+                            f"its .Nm line to the page of its family")
+    # The overview lists every export: by .Fn, or by .Xr to its page.
+    overview = Path(mandir) / "libplorn.3"
+    listed = set(re.findall(r"^\.(?:Fn|Xr) (\w+)", overview.read_text(), re.M))
+    for name in exports:
+        if name not in listed and named.get(name, "")[:-2] not in listed:
+            problems.append(f"{overview} does not list {name} (.Fn {name} "
+                            f"or .Xr of its page)")
     if problems:
         fail("\n  ".join(["the manual and the exports differ:"] + problems))
     print(f"{len(exports)} exports, each named by one of "

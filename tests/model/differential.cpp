@@ -52,11 +52,11 @@ std::string generate(std::mt19937 &random) {
     bytes += static_cast<char>((calls - 1) * 2);
     for (int i = 0; i < calls; ++i) {
         // The reading calls and the host's own reads.
-        int op = pick(10);
+        auto op =
+            static_cast<plorn_script::Op>(pick(plorn_script::HostUngetc + 1));
         int prompt = pick(3);
         bytes += static_cast<char>(op + plorn_script::kOps * prompt);
-        if (op == plorn_script::GetStringV2 ||
-            op == plorn_script::GetArrayOfInts) {
+        if (op < plorn_script::HostChar && plorn_script::sized(op)) {
             bytes += static_cast<char>(pick(128));
         } else if (op == plorn_script::HostUngetc) {
             bytes += "x\r\n5"[pick(4)];

@@ -7,12 +7,14 @@
 //
 // Layout:
 //   byte 0          bit 0: a terminal (else a pipe); the calls, 1 + (b/2)%12
-//   per call        a selector: the operation, s % 13, and its prompt,
-//                   s / 13 % 3 (none, empty, or one of conversion directives)
-//                   then its arguments:
-//     getStringV2, getArrayOfInts: a byte p: with bit 7 the next 4 bytes
-//                   (little-endian) are the size or max, any int; else
-//                   (p & 127) - 8
+//   per call        a selector: the operation, s % kOps (the reading
+//                   operations of tests/reading_calls.h in its order, then
+//                   hostChar, hostUngetc, sortInts, sortStrings, compare), and
+//                   its prompt, s / kOps % 3 (none, empty, or one of
+//                   conversion directives) then its arguments:
+//     a reader with a size or max (getStringV2, getArrayOfInts): a byte p:
+//                   with bit 7 the next 4 bytes (little-endian) are the size
+//                   or max, any int; else (p & 127) - 8
 //     hostUngetc    the byte pushed back
 //     sortInts      a byte: the count, b % 17, descending if b >= 128; then
 //                   4 bytes per value
@@ -37,15 +39,11 @@
 
 namespace plorn_script {
 
+// The reading operations (tests/reading_calls.h), then the host's own
+// reads, the sorts and the comparators.
 enum Op {
-    GetInt,
-    GetFloat,
-    GetChar,
-    GetStringV1,
-    GetStringV2,
-    GetArrayOfInts,
-    GetExpressionV1,
-    GetExpressionV2,
+#define PLORN_READING(op, name, shape) op,
+#include "../reading_calls.h"
     HostChar,
     HostUngetc,
     SortInts,
@@ -53,6 +51,42 @@ enum Op {
     Compare,
     kOps
 };
+
+// What a reading operation's parameters are (tests/reading_calls.h).
+enum class Shape {
+    PROMPT,
+    PROMPT_WORD,
+    PROMPT_BUFFER_SIZE,
+    ARRAY_COUNT,
+    OUTPUT_OUTPUT_OUTPUT_OUTPUT_OUTPUT,
+    NONE,
+};
+
+struct Reading {
+    const char *name;
+    Shape shape;
+};
+
+// The export and the shape of a reading operation, op below HostChar.
+inline Reading readingOf(Op op) {
+    static const Reading readings[] = {
+#define PLORN_READING(op, name, shape) {#name, Shape::shape},
+#include "../reading_calls.h"
+    };
+    return readings[op];
+}
+
+// Whether a reading operation prints a prompt it is given, and whether it
+// takes a size or max, which the script gives after its selector.
+inline bool prompted(Op op) {
+    Shape shape = readingOf(op).shape;
+    return shape == Shape::PROMPT || shape == Shape::PROMPT_WORD ||
+           shape == Shape::PROMPT_BUFFER_SIZE;
+}
+inline bool sized(Op op) {
+    Shape shape = readingOf(op).shape;
+    return shape == Shape::PROMPT_BUFFER_SIZE || shape == Shape::ARRAY_COUNT;
+}
 
 // The three prompts: none, empty, and one full of conversion directives,
 // which must be printed as they are.
@@ -149,11 +183,14 @@ inline Script decode(const uint8_t *data, size_t size) {
         Call c;
         c.op = static_cast<Op>(selector % kOps);
         c.prompt = selector / kOps % 3;
+        if (c.op < HostChar) {
+            if (sized(c.op)) {
+                c.parameter = sizeArgument(r);
+            }
+            s.calls.push_back(c);
+            continue;
+        }
         switch (c.op) {
-        case GetStringV2:
-        case GetArrayOfInts:
-            c.parameter = sizeArgument(r);
-            break;
         case HostUngetc:
             c.parameter = r.byte();
             break;
@@ -232,23 +269,14 @@ inline std::string hostCall(const Call &c, bool forHost = false) {
     if (forHost && parameter > (1 << 16)) {
         parameter = 1 << 16;
     }
+    if (c.op < HostChar) {
+        std::string call = readingOf(c.op).name;
+        if (sized(c.op)) {
+            call += ":" + std::to_string(parameter);
+        }
+        return prompted(c.op) ? withPrompt(call) : call;
+    }
     switch (c.op) {
-    case GetInt:
-        return withPrompt("getInt");
-    case GetFloat:
-        return withPrompt("getFloat");
-    case GetChar:
-        return withPrompt("getChar");
-    case GetStringV1:
-        return withPrompt("getStringV1");
-    case GetStringV2:
-        return withPrompt("getStringV2:" + std::to_string(parameter));
-    case GetArrayOfInts:
-        return "getArrayOfInts:" + std::to_string(parameter);
-    case GetExpressionV1:
-        return "getExpressionV1";
-    case GetExpressionV2:
-        return "getExpressionV2";
     case HostChar:
         return "hostChar";
     case HostUngetc:

@@ -9,6 +9,7 @@ using System.Collections.Generic;
 using System.Diagnostics;
 using System.Linq;
 using System.Reflection;
+using System.Text.RegularExpressions;
 using LibPlorn;
 
 static class Tests
@@ -148,8 +149,8 @@ static class Tests
                 exports[words[1]] = types.ToArray();
             }
             process.WaitForExit();
-            if (process.ExitCode != 0 || exports.Count != 16)
-                Fail("exports.py failed or listed " + exports.Count + " exports");
+            if (process.ExitCode != 0 || exports.Count == 0)
+                Fail("exports.py failed or listed no export");
         }
         var declared = new HashSet<string>();
         foreach (FieldInfo field in typeof(Raw).GetFields(BindingFlags.Public | BindingFlags.Static)) {
@@ -167,16 +168,34 @@ static class Tests
                 Fail(field.Name + " takes " + parameters.Length + " parameters, C " + (c.Length - 1));
                 continue;
             }
-            if (!CTypes[c[0]].Contains(invoke.ReturnType))
+            if (!TypesOf(c[0], field.Name).Contains(invoke.ReturnType))
                 Fail(field.Name + " returns " + invoke.ReturnType + " for " + c[0]);
             for (int i = 0; i < parameters.Length; i++)
-                if (!CTypes[c[i + 1]].Contains(parameters[i].ParameterType))
+                if (!TypesOf(c[i + 1], field.Name).Contains(parameters[i].ParameterType))
                     Fail(field.Name + " parameter " + (i + 1) + ": " + parameters[i].ParameterType +
                          " for " + c[i + 1]);
         }
-        foreach (string name in exports.Keys)
+        // The checked layer: a public static method of the name in C#'s
+        // case, Compare4Inc for compare4inc, for each export.
+        var checkedNames = new HashSet<string>(
+            typeof(Plorn).GetMethods(BindingFlags.Public | BindingFlags.Static).Select(m => m.Name));
+        foreach (string name in exports.Keys) {
             if (!declared.Contains(name))
                 Fail("Raw lacks " + name);
+            string checkedName = Regex.Replace(name, "^[a-z]|(?<=[0-9])[a-z]", m => m.Value.ToUpperInvariant());
+            if (!checkedNames.Contains(checkedName))
+                Fail("bindings/csharp/Plorn.cs has no checked Plorn." + checkedName + " for " + name);
+        }
+    }
+
+    // The Types for a C type, or a failure that names the map to extend.
+    static Type[] TypesOf(string cType, string export)
+    {
+        Type[] types;
+        if (CTypes.TryGetValue(cType, out types))
+            return types;
+        Fail(export + ": no C# type for the C type '" + cType + "': add it to CTypes in bindings/csharp/tests/Tests.cs");
+        return new Type[0];
     }
 
     static void SortsAndComparators()

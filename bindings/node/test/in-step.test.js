@@ -42,5 +42,8 @@ test('each declaration has the header types', () => {
 });
 
 test('each export has a checked function', () => {
-  for (const e of exported) assert.equal(typeof plorn[e.name], 'function', e.name);
+  for (const e of exported) {
+    assert.equal(typeof plorn[e.name], 'function',
+      `bindings/node/plorn.js exports no checked ${e.name}`);
+  }
 });

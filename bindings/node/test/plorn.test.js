@@ -87,5 +87,4 @@ test('the raw functions are the C calls', () => {
   const a = Int32Array.of(5);
   const b = Int32Array.of(7);
   assert.equal(plorn.raw.compIntInc(a, b), -1);
-  assert.equal(Object.keys(plorn.raw).length, 16);
 });

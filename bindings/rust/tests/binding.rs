@@ -414,3 +414,39 @@ fn ffi_is_in_step_with_the_export_list() {
     declared.sort();
     assert_eq!(declared, listed_sorted);
 }
+
+/// Each export has its checked method on `Plorn`, named in Rust's case
+/// (`getArrayOfInts` as `get_array_of_ints`, `compare4inc` as it is).
+#[test]
+fn each_export_has_its_checked_method() {
+    let source = include_str!("../src/lib.rs");
+    let start = source
+        .find("\nimpl Plorn {")
+        .expect("impl Plorn in src/lib.rs");
+    let checked = &source[start..];
+    let script = concat!(env!("CARGO_MANIFEST_DIR"), "/../../tests/exports.py");
+    let output = Command::new("python3")
+        .arg(script)
+        .output()
+        .expect("python3");
+    assert!(output.status.success(), "{} failed", script);
+    let mut missing = Vec::new();
+    for line in String::from_utf8(output.stdout).unwrap().lines() {
+        let name = line.split(' ').nth(1).unwrap();
+        let mut snake = String::new();
+        for (i, c) in name.chars().enumerate() {
+            if c.is_ascii_uppercase() && i > 0 {
+                snake.push('_');
+            }
+            snake.push(c.to_ascii_lowercase());
+        }
+        if !checked.contains(&format!("pub fn {}(", snake)) {
+            missing.push(format!("{} (as {})", name, snake));
+        }
+    }
+    assert!(
+        missing.is_empty(),
+        "bindings/rust/src/lib.rs: impl Plorn has no checked method for {:?}",
+        missing
+    );
+}

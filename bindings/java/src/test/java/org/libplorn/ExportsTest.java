@@ -1,6 +1,8 @@
 package org.libplorn;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.sun.jna.Pointer;
@@ -22,7 +24,8 @@ import org.junit.jupiter.api.Test;
 /**
  * The raw declarations against the export list: every export declared, no
  * other name, and every declaration's Java types those that JNA passes for
- * the C types of the header. The list comes from tests/exports.py.
+ * the C types of the header; and every export with its checked method of
+ * the same name in Plorn. The list comes from tests/exports.py.
  */
 class ExportsTest {
     /** The Java types that JNA passes for each C type of the header. */
@@ -57,8 +60,30 @@ class ExportsTest {
             }
         }
         assertEquals(0, process.waitFor(), "exports.py failed");
-        assertEquals(16, exports.size(), "exports.py listed " + exports.keySet());
+        assertFalse(exports.isEmpty(), "exports.py listed no export");
         return exports;
+    }
+
+    /** The Java types for a C type of export, or a failure naming the map. */
+    private static List<Class<?>> javaTypes(String cType, String export) {
+        List<Class<?>> types = JAVA_TYPES.get(cType);
+        assertNotNull(types, export + ": no Java type for the C type '" + cType
+                      + "': add it to JAVA_TYPES in " + ExportsTest.class.getName());
+        return types;
+    }
+
+    @Test
+    void eachExportHasItsCheckedMethod() throws Exception {
+        TreeSet<String> checked = new TreeSet<>();
+        for (Method method : Plorn.class.getDeclaredMethods()) {
+            if (Modifier.isPublic(method.getModifiers()) && Modifier.isStatic(method.getModifiers())) {
+                checked.add(method.getName());
+            }
+        }
+        for (String name : exports().keySet()) {
+            assertTrue(checked.contains(name),
+                       "bindings/java/src/main/java/org/libplorn/Plorn.java has no checked " + name);
+        }
     }
 
     @Test
@@ -77,10 +102,10 @@ class ExportsTest {
             assertTrue(c != null, "Raw declares " + name + ", which is not exported");
             Class<?>[] parameters = method.getParameterTypes();
             assertEquals(c.length - 1, parameters.length, name + ": the number of parameters");
-            assertTrue(JAVA_TYPES.get(c[0]).contains(method.getReturnType()),
+            assertTrue(javaTypes(c[0], name).contains(method.getReturnType()),
                        name + " returns " + method.getReturnType() + " for " + c[0]);
             for (int i = 0; i < parameters.length; i++) {
-                assertTrue(JAVA_TYPES.get(c[i + 1]).contains(parameters[i]),
+                assertTrue(javaTypes(c[i + 1], name).contains(parameters[i]),
                            name + " parameter " + (i + 1) + ": " + parameters[i] + " for " + c[i + 1]);
             }
             assertTrue(Modifier.isPublic(method.getModifiers()) && Modifier.isStatic(method.getModifiers()),
