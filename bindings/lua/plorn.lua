@@ -14,7 +14,7 @@ local ffi = require("ffi")
 local raw = require("plorn.raw")
 
 local plorn = {
-  VERSION = "1.0.0",
+  VERSION = "1.1.0",
   raw = raw,
   -- The size of getStringV1's buffer (PLORN_WORD_CAPACITY).
   WORD_CAPACITY = raw.WORD_CAPACITY,

@@ -30,7 +30,7 @@ begin
   with Installer do
   begin
     P := AddPackage('plorn');
-    P.Version := '1.0.0';
+    P.Version := '1.1.0';
     P.Description := 'Console input and sorting helpers of libplorn, ' +
       'loaded at run time';
     P.License := 'MIT';

@@ -47,7 +47,7 @@ if BUNDLED:
 
 setup(
     name="plorn",
-    version="1.0.0",
+    version="1.1.0",
     description="libplorn for Python: console input and sorting helpers, over ctypes",
     long_description=LONG_DESCRIPTION,
     long_description_content_type="text/markdown",

@@ -13,7 +13,7 @@ use FFI::Platypus::Buffer qw(scalar_to_buffer buffer_to_scalar);
 use FFI::Platypus::Memory qw(calloc free);
 use Plorn::Raw;
 
-our $VERSION = '1.0.0';
+our $VERSION = '1.1.0';
 
 use constant {
     WORD_CAPACITY => 256,

@@ -25,7 +25,7 @@ use FFI\CData;
  */
 final class Plorn
 {
-    public const VERSION = '1.0.0';
+    public const VERSION = '1.1.0';
     /** The size of getStringV1's buffer: a word is kept as at most 255 bytes and a NUL. */
     public const WORD_CAPACITY = Raw::WORD_CAPACITY;
     /** The range of a C int, which every size, count, width and item must fit. */

@@ -9,7 +9,7 @@ use warnings;
 use Carp qw(croak);
 use FFI::Platypus 2.00;
 
-our $VERSION = '1.0.0';
+our $VERSION = '1.1.0';
 
 # The record getExpressionV2 returns, laid out as C lays it out: a char,
 # three bytes of padding, four ints.

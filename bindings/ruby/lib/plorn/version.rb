@@ -2,5 +2,5 @@
 
 module Plorn
   # The version of libplorn this gem binds (PLORN_VERSION in plorn.h).
-  VERSION = "1.0.0"
+  VERSION = "1.1.0"
 end

@@ -2,7 +2,7 @@
 -- rocks server asked). LuaJIT's ffi is the only dependency.
 rockspec_format = "3.0"
 package = "plorn"
-version = "1.0.0-1"
+version = "1.1.0-1"
 source = {
   url = "git+file:///dev/null",
 }
