@@ -6,23 +6,25 @@
 # session_start checks the arguments, MODE LIBRARY BUILD_DIR, against the
 # modes the script knows (build, run, build-windows, run-windows), and sets
 # mode, library, build (BUILD_DIR, made and absolute), here (the script's
-# folder) and root (the source tree). NAME starts its messages.
+# folder) and root (the source tree). NAME starts its messages. Its own
+# variables all start with session_, so that they never overwrite a
+# script's.
 # shellcheck shell=sh
 
 session_start() {
     session_name=$1
-    modes=$2
+    session_modes=$2
     shift 2
     if [ $# -ne 3 ]; then
-        echo "usage: session $(echo "$modes" | tr ' ' '|') LIBRARY BUILD_DIR" >&2
+        echo "usage: session $(echo "$session_modes" | tr ' ' '|') LIBRARY BUILD_DIR" >&2
         exit 2
     fi
     mode=$1
     library=$2
-    case " $modes " in
+    case " $session_modes " in
     *" $mode "*) ;;
     *)
-        echo "$session_name: unknown mode '$mode' ($modes)" >&2
+        echo "$session_name: unknown mode '$mode' ($session_modes)" >&2
         exit 2
         ;;
     esac
@@ -36,17 +38,17 @@ session_start() {
 # session_need TOOL PACKAGE [TOOL PACKAGE]...: exit 77, naming every TOOL
 # missing and its Debian package. A TOOL starting with / is a file.
 session_need() {
-    missing=""
+    session_missing=""
     while [ $# -ge 2 ]; do
         if [ "${1#/}" != "$1" ]; then
-            [ -e "$1" ] || missing="$missing $1 (Debian package $2)"
+            [ -e "$1" ] || session_missing="$session_missing $1 (Debian package $2)"
         elif ! command -v "$1" >/dev/null 2>&1; then
-            missing="$missing $1 (Debian package $2)"
+            session_missing="$session_missing $1 (Debian package $2)"
         fi
         shift 2
     done
-    if [ -n "$missing" ]; then
-        echo "$session_name: missing:$missing" >&2
+    if [ -n "$session_missing" ]; then
+        echo "$session_name: missing:$session_missing" >&2
         exit 77
     fi
 }
@@ -54,11 +56,12 @@ session_need() {
 # session_stale TARGET SOURCE...: TARGET is missing, or older than a
 # SOURCE (a file or a folder's files) or than the session script itself.
 session_stale() {
-    target=$1
+    session_target=$1
     shift
-    [ -f "$target" ] || return 0
-    for source in "$@" "$0"; do
-        [ -n "$(find "$source" -newer "$target" 2>/dev/null)" ] && return 0
+    [ -f "$session_target" ] || return 0
+    for session_input in "$@" "$0"; do
+        [ -n "$(find "$session_input" -newer "$session_target" 2>/dev/null)" ] &&
+            return 0
     done
     return 1
 }
@@ -92,10 +95,10 @@ session_windows_path() {
 # session_wine PROGRAM ARGUMENT...: replaces the script with PROGRAM under
 # Wine, with Wine quiet and its prefix in BUILD_DIR unless WINEPREFIX is set.
 session_wine() {
-    wine=/usr/lib/wine/wine64
-    session_need "$wine" wine64
+    session_wine_program=/usr/lib/wine/wine64
+    session_need "$session_wine_program" wine64
     WINEDEBUG=${WINEDEBUG:--all}
     WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
     export WINEDEBUG WINEPREFIX
-    exec "$wine" "$@"
+    exec "$session_wine_program" "$@"
 }
