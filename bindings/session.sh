@@ -53,6 +53,19 @@ session_need() {
     fi
 }
 
+# session_need_working WHAT PACKAGE COMMAND...: exit 77 saying that WHAT
+# is missing, and its Debian package, when COMMAND fails (its output is
+# dropped); for an interpreter with the module it needs.
+session_need_working() {
+    session_what=$1
+    session_package=$2
+    shift 2
+    if ! "$@" >/dev/null 2>&1; then
+        echo "$session_name: $session_what is missing (Debian package $session_package)" >&2
+        exit 77
+    fi
+}
+
 # session_stale TARGET SOURCE...: TARGET is missing, or older than a
 # SOURCE (a file or a folder's files) or than the session script itself.
 session_stale() {
@@ -85,6 +98,20 @@ session_compile() {
     fi
 }
 
+# session_library_folder: LIBRARY's folder, absolute.
+session_library_folder() {
+    (cd "$(dirname "$library")" && pwd)
+}
+
+# session_exec_linked PROGRAM ARGUMENT...: replaces the script with a
+# PROGRAM linked with LIBRARY, LIBRARY's folder first on the dynamic
+# linker's search path (LD_LIBRARY_PATH).
+session_exec_linked() {
+    LD_LIBRARY_PATH=$(session_library_folder)${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+    export LD_LIBRARY_PATH
+    exec "$@"
+}
+
 # session_windows_path PATH: an absolute path as a Windows program under
 # Wine sees it (the host's root directory is drive Z:).
 session_windows_path() {
@@ -101,4 +128,12 @@ session_wine() {
     WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
     export WINEDEBUG WINEPREFIX
     exec "$session_wine_program" "$@"
+}
+
+# session_wine_linked PROGRAM ARGUMENT...: session_wine for a PROGRAM
+# linked with LIBRARY, a DLL that Wine finds on its PATH (WINEPATH).
+session_wine_linked() {
+    WINEPATH=$(session_windows_path "$(session_library_folder)")
+    export WINEPATH
+    session_wine "$@"
 }
