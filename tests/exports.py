@@ -28,6 +28,10 @@ file is not declared in the header, the header declares a PLORN_API
 function that the .def file does not export, a parameter's name has no
 role, a size or count does not follow its buffer, array or table, or an
 export stands outside a section.
+
+The bindings that write their raw layer from this description
+(bindings/<language>/raw.py) load it in-process and share generate(): it
+writes their files, or checks them and their checked counterparts.
 """
 
 import json
@@ -186,6 +190,40 @@ def exports(def_path=ROOT / "src" / "libplorn.def",
                          f"not declared {missing}, not exported {extra}")
     return [{"ordinal": ordinal, "name": name, **declared[name]}
             for ordinal, name in listed]
+
+
+def generate(texts, check=False, script=None, checked=None, lacking=None,
+             summary=""):
+    """The frame of a binding's generator of its raw layer: texts(exports())
+    gives each file it writes, {path: text}; without check it writes them.
+    With check it writes nothing and fails, printing each failure, when a
+    file is not that text (naming script, the generator, to run) or when
+    checked, the binding's checked layer, lacks an export's counterpart:
+    lacking(export, text of checked) names that counterpart, or gives None
+    when it is there. Otherwise it prints summary with the number of
+    exports. Returns the exit status."""
+    found = exports()
+    files = texts(found)
+    if not check:
+        for path, text in files.items():
+            Path(path).write_text(text)
+        return 0
+    command = Path(script).resolve().relative_to(ROOT)
+    failures = [f"{Path(path).relative_to(ROOT)} is not what the export "
+                f"list gives: run {command}"
+                for path, text in files.items()
+                if Path(path).read_text() != text]
+    text = Path(checked).read_text()
+    for export in found:
+        counterpart = lacking(export, text)
+        if counterpart:
+            failures.append(f"{Path(checked).relative_to(ROOT)} has no "
+                            f"checked counterpart {counterpart}: add it")
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    if not failures:
+        print(summary.format(len(found)))
+    return 1 if failures else 0
 
 
 def main(argv):

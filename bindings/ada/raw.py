@@ -1,22 +1,22 @@
 #!/usr/bin/env python3
 """Writes the Ada raw layer of libplorn, the package Plorn.Raw
-(src/plorn-raw.ads), from tests/exports.py --json: one imported
-subprogram per export in the order of src/libplorn.def, of the C
-convention. With --check it writes nothing and fails, naming the place to
-edit, when src/plorn-raw.ads is not what it would write or when
-src/plorn.ads has no checked counterpart of an export.
+(src/plorn-raw.ads), from tests/exports.py: one imported subprogram per
+export in the order of src/libplorn.def, of the C convention. With
+--check it writes nothing and fails, naming the place to edit, when
+src/plorn-raw.ads is not what it would write or when src/plorn.ads has no
+checked counterpart of an export.
 
     bindings/ada/raw.py [--check]
 """
 
-import json
 import re
-import subprocess
 import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-EXPORTS = HERE.parent.parent / "tests" / "exports.py"
+sys.path.insert(0, str(HERE.parent.parent / "tests"))
+from exports import generate  # noqa: E402  (tests/exports.py)
+
 RAW = HERE / "src" / "plorn-raw.ads"
 CHECKED = HERE / "src" / "plorn.ads"
 
@@ -91,31 +91,21 @@ def text(exports):
     return "\n".join(lines) + "\n"
 
 
+def lacking(export, checked):
+    """The checked counterpart of export, when checked (plorn.ads) has none."""
+    name = checked_name(export["name"])
+    if not re.search(rf"^\s*(function|procedure)\s+{name}\b", checked,
+                     re.M | re.I):
+        return f"{name} of {export['name']}"
+    return None
+
+
 def main(argv):
-    exports = json.loads(subprocess.run(
-        [sys.executable, str(EXPORTS), "--json"], check=True,
-        capture_output=True, text=True).stdout)
-    wanted = text(exports)
-    if "--check" not in argv:
-        RAW.write_text(wanted)
-        return 0
-    failures = []
-    if RAW.read_text() != wanted:
-        failures.append(f"{RAW.relative_to(HERE.parent.parent)} is not what "
-                        f"the export list gives: run bindings/ada/raw.py")
-    checked = CHECKED.read_text()
-    for export in exports:
-        name = checked_name(export["name"])
-        if not re.search(rf"^\s*(function|procedure)\s+{name}\b", checked,
-                         re.M | re.I):
-            failures.append(f"bindings/ada/src/plorn.ads has no checked "
-                            f"counterpart {name} of {export['name']}: add it")
-    for failure in failures:
-        print(failure, file=sys.stderr)
-    if not failures:
-        print(f"Plorn.Raw declares the {len(exports)} exports, each with its "
-              f"checked counterpart in Plorn")
-    return 1 if failures else 0
+    return generate(lambda exports: {RAW: text(exports)},
+                    check="--check" in argv, script=__file__,
+                    checked=CHECKED, lacking=lacking,
+                    summary="Plorn.Raw declares the {} exports, each with its "
+                            "checked counterpart in Plorn")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the COBOL raw layer of libplorn from tests/exports.py --json:
+"""Writes the COBOL raw layer of libplorn from tests/exports.py:
 plorn-raw.cob, one program PLORN-RAW-<NAME> per export in the order of
 src/libplorn.def, which calls the C function with its arguments as C
 takes them; and plorn-shim.c, the C functions through which those
@@ -12,14 +12,14 @@ no checked counterpart of an export.
     bindings/cobol/raw.py [--check]
 """
 
-import json
 import re
-import subprocess
 import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-EXPORTS = HERE.parent.parent / "tests" / "exports.py"
+sys.path.insert(0, str(HERE.parent.parent / "tests"))
+from exports import generate  # noqa: E402  (tests/exports.py)
+
 RAW = HERE / "plorn-raw.cob"
 SHIM = HERE / "plorn-shim.c"
 CHECKED = HERE / "plorn.cob"
@@ -132,34 +132,22 @@ def texts(exports):
         raw += ["", *program(export)]
         if export["returns"] in RESULTS and not RESULTS[export["returns"]][1]:
             c += ["", *shim(export)]
-    return "\n".join(raw) + "\n", "\n".join(c) + "\n"
+    return {RAW: "\n".join(raw) + "\n", SHIM: "\n".join(c) + "\n"}
+
+
+def lacking(export, checked):
+    """The checked counterpart of export, when checked (plorn.cob) has none."""
+    name = checked_name(export["name"])
+    if not re.search(rf"^\s*PROGRAM-ID\.\s+{name}\.", checked, re.M):
+        return f"{name} of {export['name']}"
+    return None
 
 
 def main(argv):
-    exports = json.loads(subprocess.run(
-        [sys.executable, str(EXPORTS), "--json"], check=True,
-        capture_output=True, text=True).stdout)
-    raw, c = texts(exports)
-    if "--check" not in argv:
-        RAW.write_text(raw)
-        SHIM.write_text(c)
-        return 0
-    failures = [f"bindings/cobol/{path.name} is not what the export list "
-                f"gives: run bindings/cobol/raw.py"
-                for path, text in ((RAW, raw), (SHIM, c))
-                if path.read_text() != text]
-    checked = CHECKED.read_text()
-    for export in exports:
-        name = checked_name(export["name"])
-        if not re.search(rf"^\s*PROGRAM-ID\.\s+{name}\.", checked, re.M):
-            failures.append(f"bindings/cobol/plorn.cob has no checked "
-                            f"counterpart {name} of {export['name']}: add it")
-    for failure in failures:
-        print(failure, file=sys.stderr)
-    if not failures:
-        print(f"plorn-raw.cob calls the {len(exports)} exports, each with "
-              f"its checked counterpart in plorn.cob")
-    return 1 if failures else 0
+    return generate(texts, check="--check" in argv, script=__file__,
+                    checked=CHECKED, lacking=lacking,
+                    summary="plorn-raw.cob calls the {} exports, each with "
+                            "its checked counterpart in plorn.cob")
 
 
 if __name__ == "__main__":

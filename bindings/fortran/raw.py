@@ -1,24 +1,23 @@
 #!/usr/bin/env python3
-"""Writes the Fortran raw layer of libplorn from tests/exports.py --json:
-the module plorn_raw, one bind(C) interface per export in the order of
+"""Writes the Fortran raw layer of libplorn from tests/exports.py: the
+module plorn_raw, one bind(C) interface per export in the order of
 src/libplorn.def, and the list of the checked counterparts that the
 binding's test takes from the module plorn.
 
-    bindings/fortran/raw.py OUT_DIR [EXPORTS_JSON]
+    bindings/fortran/raw.py OUT_DIR
 
-writes OUT_DIR/plorn_raw.f90 and OUT_DIR/plorn_checked.inc. Without
-EXPORTS_JSON it runs tests/exports.py --json. It fails, naming the place
-to edit, when an export has a C type the table below does not know.
+writes OUT_DIR/plorn_raw.f90 and OUT_DIR/plorn_checked.inc. It fails,
+naming the place to edit, when an export has a C type the table below
+does not know.
 """
 
-import json
 import re
-import subprocess
 import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-EXPORTS = HERE.parent.parent / "tests" / "exports.py"
+sys.path.insert(0, str(HERE.parent.parent / "tests"))
+from exports import generate  # noqa: E402  (tests/exports.py)
 
 # The dummy argument of each C parameter type: pointers other than a prompt
 # are type(c_ptr), passed by value, as C takes them.
@@ -81,17 +80,7 @@ def interface(export):
     return [f"! {export['ordinal']} {name} {signature}"] + lines
 
 
-def main(argv):
-    if len(argv) not in (1, 2):
-        raise SystemExit(__doc__)
-    out = Path(argv[0])
-    if len(argv) == 2:
-        text = Path(argv[1]).read_text()
-    else:
-        text = subprocess.run([sys.executable, str(EXPORTS), "--json"],
-                              check=True, capture_output=True,
-                              text=True).stdout
-    exports = json.loads(text)
+def texts(exports, out):
     body = []
     for export in exports:
         body += ["", *("    " + line for line in interface(export))]
@@ -119,7 +108,6 @@ def main(argv):
         "  end interface",
         "end module plorn_raw",
     ]
-    (out / "plorn_raw.f90").write_text("\n".join(raw) + "\n")
     names = [checked_name(e["name"]) for e in exports]
     checked = [
         "! Written by bindings/fortran/raw.py: the checked counterpart in",
@@ -129,8 +117,15 @@ def main(argv):
         *(f"  {n}, &" for n in names[:-1]),
         f"  {names[-1]}",
     ]
-    (out / "plorn_checked.inc").write_text("\n".join(checked) + "\n")
+    return {out / "plorn_raw.f90": "\n".join(raw) + "\n",
+            out / "plorn_checked.inc": "\n".join(checked) + "\n"}
+
+
+def main(argv):
+    if len(argv) != 1:
+        raise SystemExit(__doc__)
+    return generate(lambda exports: texts(exports, Path(argv[0])))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))

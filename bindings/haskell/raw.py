@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the Haskell raw layer of libplorn from tests/exports.py --json:
+"""Writes the Haskell raw layer of libplorn from tests/exports.py:
 src/Plorn/Raw.hs, one foreign import ccall per export in the order of
 src/libplorn.def, and cbits/plorn-shim.c, the C functions through which
 it takes the results a foreign import cannot (a record by value): each
@@ -10,14 +10,14 @@ write or when src/Plorn.hs exports no checked counterpart of an export.
     bindings/haskell/raw.py [--check]
 """
 
-import json
 import re
-import subprocess
 import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-EXPORTS = HERE.parent.parent / "tests" / "exports.py"
+sys.path.insert(0, str(HERE.parent.parent / "tests"))
+from exports import generate  # noqa: E402  (tests/exports.py)
+
 RAW = HERE / "src" / "Plorn" / "Raw.hs"
 SHIM = HERE / "cbits" / "plorn-shim.c"
 CHECKED = HERE / "src" / "Plorn.hs"
@@ -104,37 +104,25 @@ def texts(exports):
         raw += ["", *declaration(export)]
         if export["returns"] in THROUGH_SHIM:
             c += ["", *shim(export)]
-    return "\n".join(raw) + "\n", "\n".join(c) + "\n"
+    return {RAW: "\n".join(raw) + "\n", SHIM: "\n".join(c) + "\n"}
+
+
+def lacking(export, checked):
+    """The checked counterpart of export, when checked (Plorn.hs) does not
+    both declare and export it."""
+    name = export["name"]
+    head = checked[:re.search(r"\)\s*where", checked).start()]
+    if not re.search(rf"[(,]\s*{name}\b", head) or not re.search(
+            rf"^{name}\s*::", checked, re.M):
+        return f"{name} (declared and exported)"
+    return None
 
 
 def main(argv):
-    exports = json.loads(subprocess.run(
-        [sys.executable, str(EXPORTS), "--json"], check=True,
-        capture_output=True, text=True).stdout)
-    raw, c = texts(exports)
-    if "--check" not in argv:
-        RAW.write_text(raw)
-        SHIM.write_text(c)
-        return 0
-    failures = [f"bindings/haskell/{path.relative_to(HERE)} is not what the "
-                f"export list gives: run bindings/haskell/raw.py"
-                for path, text in ((RAW, raw), (SHIM, c))
-                if path.read_text() != text]
-    checked = CHECKED.read_text()
-    head = checked[:re.search(r"\)\s*where", checked).start()]
-    for export in exports:
-        name = export["name"]
-        if not re.search(rf"[(,]\s*{name}\b", head) or not re.search(
-                rf"^{name}\s*::", checked, re.M):
-            failures.append(f"bindings/haskell/src/Plorn.hs has no checked "
-                            f"counterpart {name} (declared and exported): "
-                            f"add it")
-    for failure in failures:
-        print(failure, file=sys.stderr)
-    if not failures:
-        print(f"Plorn.Raw imports the {len(exports)} exports, each with its "
-              f"checked counterpart in Plorn")
-    return 1 if failures else 0
+    return generate(texts, check="--check" in argv, script=__file__,
+                    checked=CHECKED, lacking=lacking,
+                    summary="Plorn.Raw imports the {} exports, each with its "
+                            "checked counterpart in Plorn")
 
 
 if __name__ == "__main__":
