@@ -65,7 +65,7 @@ stage() {
     mutants)
         since=${PLORN_MUTANTS_SINCE:-HEAD^1}
         if git rev-parse -q --verify "$since^{commit}" >/dev/null 2>&1; then
-            tests/mutants.py --since "$since" --jobs "$jobs" \
+            python3 tests/mutants.py --since "$since" --jobs "$jobs" \
                 --accept tests/equivalent-mutants.txt
         else
             echo "run-all: no $since in git: no mutation testing"
