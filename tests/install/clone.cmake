@@ -1,13 +1,27 @@
 # clean_clone(<source-dir> <dir>): a git repository at <dir> whose one
 # commit holds the tracked files of <source-dir> as they stand, changes
-# included, so that a release can be made of work not yet committed.
+# included, so that a release can be made of work not yet committed. In a
+# tree without git, the unpacked source tarball, the files that its
+# SOURCES.sha256 lists.
 include("${CMAKE_CURRENT_LIST_DIR}/run.cmake")
 
 function(clean_clone source dir)
     file(REMOVE_RECURSE "${dir}")
     file(MAKE_DIRECTORY "${dir}")
-    run(COMMAND git -C "${source}" ls-files OUTPUT_VARIABLE tracked)
-    string(REPLACE "\n" ";" tracked "${tracked}")
+    execute_process(COMMAND git -C "${source}" rev-parse --show-toplevel
+                    OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_QUIET)
+    if(top STREQUAL source)
+        run(COMMAND git -C "${source}" ls-files OUTPUT_VARIABLE tracked)
+        string(REPLACE "\n" ";" tracked "${tracked}")
+    else()
+        file(STRINGS "${source}/SOURCES.sha256" sums)
+        set(tracked)
+        foreach(line IN LISTS sums)
+            string(REGEX REPLACE "^[0-9a-f]+  " "" file "${line}")
+            list(APPEND tracked "${file}")
+        endforeach()
+    endif()
     foreach(file IN LISTS tracked)
         if(file AND EXISTS "${source}/${file}")
             get_filename_component(to "${dir}/${file}" DIRECTORY)
