@@ -380,11 +380,13 @@ std::string runCall(const Call &c, int parameter, int items) {
         // Room for the items the model says are asked for: a write past
         // them is past what the contract lets it write.
         size_t room = static_cast<size_t>(std::max(items, 0));
-        int *values = static_cast<int *>(malloc(sizeof(int) * (room + 1)));
+        // (None at all is a block of none, not a null array: a null one with
+        // max 1 or more reads nothing.)
+        int *values = static_cast<int *>(malloc(sizeof(int) * room));
         for (size_t i = 0; i < room; ++i) {
             values[i] = -99;
         }
-        int count = getArrayOfInts(room ? values : nullptr, parameter);
+        int count = getArrayOfInts(values, parameter);
         int shownItems = std::max(0, std::min(parameter, 16));
         line = "@ getArrayOfInts -> " + std::to_string(count) + " [";
         for (int i = 0; i < shownItems; ++i) {

@@ -220,13 +220,24 @@ char getChar(const char *prompt) {
     return static_cast<char>(c);
 }
 
+// A null buffer, array or variable where the call would store something
+// makes the call return at once: nothing printed, read, discarded, sorted
+// or stored. (msvcrt.dll's qsort already returns so on a null base; glibc's
+// would crash, as would any store.)
+
 void getStringV1(const char *prompt, char *buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
     writePrompt(prompt);
     (void)scanf("%255s", buffer);
     discardPendingInput();
 }
 
 void getStringV2(const char *prompt, char *buffer, int size) {
+    if (buffer == nullptr && size >= 1) {
+        return;
+    }
     writePrompt(prompt);
     int c = readCharacter();
     int length = 0;
@@ -243,6 +254,9 @@ void getStringV2(const char *prompt, char *buffer, int size) {
 }
 
 int getArrayOfInts(int *values, int max) {
+    if (values == nullptr && max >= 1) {
+        return 0;
+    }
     // Room for the longest prompt, the count prompt with INT_MIN as max.
     char prompt[48];
     snprintf(prompt, sizeof prompt, "Dose plithos stoixeiwn (max=%d):", max);
@@ -258,6 +272,10 @@ int getArrayOfInts(int *values, int max) {
 }
 
 int getExpressionV1(char *op, int *num1, int *den1, int *num2, int *den2) {
+    if (op == nullptr || num1 == nullptr || den1 == nullptr ||
+        num2 == nullptr || den2 == nullptr) {
+        return 0;
+    }
     writePrompt(kExpressionPrompt);
     discardPendingInput();
     return readExpression(op, num1, den1, num2, den2) ? 1 : 0;
@@ -281,19 +299,24 @@ int compare4inc(const void *a, const void *b) { return compareStrings(a, b); }
 int compare4dec(const void *a, const void *b) { return -compareStrings(a, b); }
 
 void sortIntArrayInc(int *values, int count) {
-    if (count >= 1) {
+    if (values != nullptr && count >= 1) {
         qsort(values, static_cast<size_t>(count), sizeof(int), compIntInc);
     }
 }
 
 void sortIntArrayDec(int *values, int count) {
-    if (count >= 1) {
+    if (values != nullptr && count >= 1) {
         qsort(values, static_cast<size_t>(count), sizeof(int), compIntDec);
     }
 }
 
+// The completion line says that the rows are in order; a null table with
+// rows to sort was not sorted, so it gets no line.
 void sortStringArrayInc(char *table, int count, int width) {
     if (count >= 1 && width >= 1) {
+        if (table == nullptr) {
+            return;
+        }
         qsort(table, static_cast<size_t>(count), static_cast<size_t>(width),
               compare4inc);
     }
@@ -302,6 +325,9 @@ void sortStringArrayInc(char *table, int count, int width) {
 
 void sortStringArrayDec(char *table, int count, int width) {
     if (count >= 1 && width >= 1) {
+        if (table == nullptr) {
+            return;
+        }
         qsort(table, static_cast<size_t>(count), static_cast<size_t>(width),
               compare4dec);
     }
