@@ -22,6 +22,15 @@ static_assert(sizeof(int) == 4 && sizeof(float) == 4,
 static_assert(PLORN_WORD_CAPACITY == 256,
               "the width of the word conversion below is 255");
 
+// The numeric conversions read at most 4095 characters for one number (its
+// sign, digits, point and exponent; the blanks before it aside), the
+// longest line a Linux terminal takes and well past the longest exact
+// decimal of a double. glibc's scanf keeps every character of a number on
+// the heap until it converts, so without a width one long run of digits
+// costs its length in memory; with it, at most this much. A longer number
+// is read as several: what is past the width stays pending.
+#define PLORN_NUMBER_WIDTH "4095"
+
 namespace {
 
 #if !defined(_WIN32) && defined(__GLIBC__)
@@ -171,7 +180,9 @@ bool readExpression(char *op, int *num1, int *den1, int *num2, int *den2) {
     if (c == 'q' || c == 'Q' || c == EOF) {
         return false;
     }
-    (void)scanf(" %d/%d  %d/%d", num1, den1, num2, den2);
+    (void)scanf(" %" PLORN_NUMBER_WIDTH "d/%" PLORN_NUMBER_WIDTH
+                "d  %" PLORN_NUMBER_WIDTH "d/%" PLORN_NUMBER_WIDTH "d",
+                num1, den1, num2, den2);
     discardPendingInput();
     return true;
 }
@@ -201,14 +212,14 @@ extern "C" {
 int getInt(const char *prompt) {
     int value = 0;
     writePrompt(prompt);
-    (void)scanf("%d", &value);
+    (void)scanf("%" PLORN_NUMBER_WIDTH "d", &value);
     return value;
 }
 
 float getFloat(const char *prompt) {
     float value = 0.0f;
     writePrompt(prompt);
-    (void)scanf("%f", &value);
+    (void)scanf("%" PLORN_NUMBER_WIDTH "f", &value);
     return value;
 }
 
