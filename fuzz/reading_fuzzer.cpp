@@ -427,6 +427,18 @@ std::string runCall(const Call &c, int parameter, int items) {
 
 } // namespace
 
+// AddressSanitizer records the stack of every allocation, in a depot it
+// never frees. Its fast unwinder follows frame pointers, which the C and C++
+// runtimes' code does not keep: a stack through them (every std::string the
+// model grows, every push-back buffer of glibc) ends in stray addresses, so
+// nearly every one is new, and the depot grew by megabytes a minute without
+// end. One frame, the call of malloc, is bounded, and it is all a report on
+// a buffer the library was given needs: the harness allocates each one with
+// malloc itself. (ASAN_OPTIONS still decides over this.)
+extern "C" const char *__asan_default_options() {
+    return "malloc_context_size=1";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     int fds[2];
     if (pipe2(fds, O_NONBLOCK) != 0) {
