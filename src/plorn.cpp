@@ -310,13 +310,19 @@ int compare4inc(const void *a, const void *b) { return compareStrings(a, b); }
 int compare4dec(const void *a, const void *b) { return -compareStrings(a, b); }
 
 void sortIntArrayInc(int *values, int count) {
-    if (values != nullptr && count >= 1) {
+    if (values == nullptr) {
+        return;
+    }
+    if (count >= 1) {
         qsort(values, static_cast<size_t>(count), sizeof(int), compIntInc);
     }
 }
 
 void sortIntArrayDec(int *values, int count) {
-    if (values != nullptr && count >= 1) {
+    if (values == nullptr) {
+        return;
+    }
+    if (count >= 1) {
         qsort(values, static_cast<size_t>(count), sizeof(int), compIntDec);
     }
 }
