@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -51,14 +52,13 @@ int newStandardInput() {
     return fds[1];
 }
 
-void writeAll(int fd, const std::string &text) {
+void writeAll(int fd, const char *text, size_t size) {
     size_t done = 0;
-    while (done < text.size()) {
+    while (done < size) {
 #if defined(_WIN32)
-        int put = _write(fd, text.data() + done,
-                         static_cast<unsigned>(text.size() - done));
+        int put = _write(fd, text + done, static_cast<unsigned>(size - done));
 #else
-        ssize_t put = write(fd, text.data() + done, text.size() - done);
+        ssize_t put = write(fd, text + done, size - done);
 #endif
         ASSERT_GT(put, 0);
         done += static_cast<size_t>(put);
@@ -78,7 +78,7 @@ void closeFd(int fd) {
 void expectAsTheModelSays(const std::string &input,
                           const std::vector<std::string> &calls) {
     int feed = newStandardInput();
-    writeAll(feed, input);
+    writeAll(feed, input.data(), input.size());
     closeFd(feed);
     std::vector<std::string> got;
     testing::internal::CaptureStdout();
@@ -150,9 +150,10 @@ TEST(NumberWidth, ALongRunOfDigitsCostsNoMemory) {
     std::thread writer([feed] {
         const std::string chunk(1 << 16, '3');
         for (size_t sent = 0; sent < kDigits; sent += chunk.size()) {
-            writeAll(feed, chunk.substr(0, kDigits - sent));
+            writeAll(feed, chunk.data(),
+                     std::min(chunk.size(), kDigits - sent));
         }
-        writeAll(feed, "\n");
+        writeAll(feed, "\n", 1);
         closeFd(feed);
     });
     const long before = peakKiB();
@@ -164,7 +165,11 @@ TEST(NumberWidth, ALongRunOfDigitsCostsNoMemory) {
     (void)testing::internal::GetCapturedStdout();
     writer.join();
     EXPECT_EQ(numbers, static_cast<int>((kDigits + 4094) / 4095));
+#if !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer keeps freed blocks, each conversion's among them,
+    // in its quarantine: there the resident size says nothing of this.)
     EXPECT_LT(peakKiB() - before, 2048);
+#endif
 }
 #endif
 
