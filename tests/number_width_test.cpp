@@ -165,9 +165,11 @@ TEST(NumberWidth, ALongRunOfDigitsCostsNoMemory) {
     (void)testing::internal::GetCapturedStdout();
     writer.join();
     EXPECT_EQ(numbers, static_cast<int>((kDigits + 4094) / 4095));
-#if !defined(__SANITIZE_ADDRESS__)
-    // (AddressSanitizer keeps freed blocks, each conversion's among them,
-    // in its quarantine: there the resident size says nothing of this.)
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed blocks, each conversion's among them, in
+    // its quarantine: there the resident size says nothing of this.
+    (void)before;
+#else
     EXPECT_LT(peakKiB() - before, 2048);
 #endif
 }
