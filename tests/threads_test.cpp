@@ -11,10 +11,9 @@
 // The native build shows a missing lock by a result: a byte that only a host
 // thread holding the lock ever puts into the stream reaches the library, or
 // is taken from under that thread; or the library reads the device without
-// the lock. Under the sanitizer presets
-// AddressSanitizer reports a push-back buffer freed twice or written after
-// it was freed, ThreadSanitizer a data race in the library or in these
-// tests.
+// the lock. Under the sanitizer presets AddressSanitizer reports a push-back
+// buffer freed twice or written after it was freed, ThreadSanitizer a data
+// race in the library or in these tests.
 #include <plorn.h>
 
 #include <gtest/gtest.h>
