@@ -1,17 +1,16 @@
 // libFuzzer target: the library's reading operations, with the host's own
-// reads and push-backs between them, on a pipe or a pseudo-terminal fed
-// piece by piece, each call's results and output checked against the model
-// of the contract (tests/model/reading_model.h); and the sorts and
-// comparators against std::sort with the same order.
+// reads and push-backs between them, on a pipe fed piece by piece as a
+// pipe or as a terminal delivers it, each call's results and output
+// checked against the model of the contract (tests/model/reading_model.h);
+// and the sorts and comparators against std::sort with the same order.
 //
 // The input is a script (tests/model/script.h): the channel, the calls and
 // their arguments (sizes and max over the whole range of int), and the
-// input cut into pieces. A writer thread sends the first piece at once and
-// each next one only once the library has read everything before it (the
-// pipe, or the terminal's complete lines, are empty), then ends input: on
-// a pipe by closing it, on a terminal with Ctrl-D twice. So a read never
-// gets two pieces at once, as when a person or a program pauses between
-// writes, and the model knows each read.
+// input cut into pieces. The first unit (a piece; on a terminal channel, a
+// line) is sent at once and each next one only once the library has read
+// everything before it, then input ends. So a read never gets two pieces
+// (or, for a terminal, two lines) at once, as when a person or a program
+// pauses between writes, and the model knows each read.
 //
 // On the first call whose report line, value or output differs from the
 // model's, the target prints the input, the pieces, the calls, and the two
@@ -24,25 +23,23 @@
 #include "model/script.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <csignal>
 #include <fcntl.h>
-#include <pty.h>
+#include <poll.h>
 #include <stdio_ext.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -53,7 +50,7 @@ using plorn_script::Script;
 int outputPipe = -1; // the read end of the pipe that is standard output
 // The most items a run may ask for: their prompts fit in the output pipe.
 constexpr int kMostItems = 2000;
-int terminalMaster = -1, terminalSlave = -1;
+int nullInput = -1; // standard input between runs: /dev/null
 // glibc sizes stdin's buffer by the device it first reads; each run sets
 // the one its channel would get (1024 bytes for a terminal, 4096 a pipe).
 char streamBuffer[4096];
@@ -105,92 +102,133 @@ std::string shown(const std::string &text) {
     abort();
 }
 
-// The writer: sends the pieces one at a time, each once everything before
-// it has been read, then ends input.
-class Writer {
-  public:
-    Writer(const Script &script, int fd, std::function<bool()> drained)
-        : script_(script), fd_(fd), drained_(std::move(drained)) {
-        send(0);
-        if (script.chunks.size() <= 1 && !script.terminal) {
-            finish();
-        } else {
-            thread_ = std::thread([this] { run(); });
+// The device behind standard input: a pipe of one page, which holds one
+// write at a time. A write fills its only slot, and the kernel frees the
+// slot (and reports the pipe writable) only once a read has taken the last
+// byte of it: so a writer that waits for that before each write sends the
+// next unit exactly when everything before it has been read, blocked in
+// poll() rather than asking again and again.
+//
+// A pipe channel sends each piece as one unit. A terminal channel sends one
+// line per unit, as a terminal in canonical mode delivers a line per read:
+// a line still open when a piece ends is joined by the next piece, as a
+// line discipline holds a line until its end. At the end the writer closes
+// the pipe: end of input from then on, as the model's closed device keeps
+// it (a terminal's Ctrl-D typed for every read after).
+std::vector<std::string> unitsOf(const Script &script) {
+    if (!script.terminal) {
+        return script.chunks;
+    }
+    std::vector<std::string> lines;
+    std::string open;
+    for (const std::string &piece : script.chunks) {
+        open += piece;
+        size_t newline;
+        while ((newline = open.find('\n')) != std::string::npos) {
+            lines.push_back(open.substr(0, newline + 1));
+            open.erase(0, newline + 1);
         }
     }
-    ~Writer() {
-        stop_ = true;
-        if (thread_.joinable()) {
-            thread_.join();
+    if (!open.empty()) {
+        lines.push_back(open);
+    }
+    return lines;
+}
+
+constexpr size_t kSlot = 4096; // the pipe's one page
+
+// Writes one unit whole; false once the reading end is gone.
+bool sendUnit(int fd, const std::string &unit) {
+    size_t done = 0;
+    while (done < unit.size()) {
+        ssize_t put = write(fd, unit.data() + done, unit.size() - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
         }
-        if (!script_.terminal && fd_ >= 0) {
-            close(fd_);
+        if (put <= 0) {
+            return false;
         }
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// Waits until a read has taken all of the pipe; false once the reading end
+// is gone (the run is over with input left unread).
+bool waitDrained(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    for (;;) {
+        int n = poll(&p, 1, -1);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        return n == 1 && (p.revents & (POLLERR | POLLHUP)) == 0;
+    }
+}
+
+// The writer thread, started once: each run hands it the units after the
+// first, which the fuzzer's own thread has written. It waits for each
+// drain, writes the next unit, and closes the pipe after the last.
+class Writer {
+  public:
+    Writer() : thread_([this] { loop(); }) { thread_.detach(); }
+
+    // Sends units[0] now and the rest as reads take them; returns at once.
+    void start(int fd, std::vector<std::string> units) {
+        if (units.empty() || (sendUnit(fd, units[0]) && units.size() == 1)) {
+            close(fd);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        fd_ = fd;
+        units_ = std::move(units);
+        busy_ = true;
+        wake_.notify_all();
+    }
+
+    // Waits for the writer to finish the run; standard input's reading end
+    // is closed first, so that a unit the library never reads ends it.
+    void finish() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return !busy_; });
     }
 
   private:
-    void send(size_t i) {
-        if (i >= script_.chunks.size()) {
-            return;
-        }
-        const std::string &text = script_.chunks[i];
-        size_t done = 0;
-        while (done < text.size()) {
-            ssize_t put = write(fd_, text.data() + done, text.size() - done);
-            if (put <= 0) {
-                if (put < 0 && errno == EINTR) {
-                    continue;
+    void loop() {
+        // Signals (libFuzzer's timer among them) go to the fuzzer's thread.
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return busy_; });
+            std::vector<std::string> units = std::move(units_);
+            int fd = fd_;
+            lock.unlock();
+            for (size_t i = 1; i < units.size(); ++i) {
+                if (!waitDrained(fd) || !sendUnit(fd, units[i])) {
+                    break;
                 }
-                return;
             }
-            done += static_cast<size_t>(put);
-        }
-    }
-    bool waitDrained() {
-        while (!stop_) {
-            if (drained_()) {
-                return true;
-            }
-            std::this_thread::yield();
-        }
-        return false;
-    }
-    void finish() {
-        if (script_.terminal) {
-            (void)!write(fd_, "\x04\x04", 2);
-        } else {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
-    void run() {
-        for (size_t i = 1; i < script_.chunks.size(); ++i) {
-            if (!waitDrained()) {
-                return;
-            }
-            send(i);
-        }
-        if (waitDrained()) {
-            finish();
-        }
-        // A terminal's end of input holds for one read: a read after a
-        // push-back cleared the stream's end of input meets another one.
-        for (int i = 0; script_.terminal && i < 2000 && !stop_; ++i) {
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-            (void)!write(fd_, "\x04", 1);
+            close(fd);
+            lock.lock();
+            busy_ = false;
+            wake_.notify_all();
         }
     }
 
-    const Script &script_;
-    int fd_;
-    std::function<bool()> drained_;
-    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int fd_ = -1;
+    std::vector<std::string> units_;
+    bool busy_ = false;
     std::thread thread_;
 };
 
-int pending(int fd) {
-    int n = 0;
-    return ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+// One for the process, never destroyed: its thread waits on it until exit.
+Writer &writer() {
+    static Writer *const one = new Writer;
+    return *one;
 }
 
 // Standard input made fresh: the stream emptied, its end-of-input flag
@@ -342,11 +380,13 @@ std::string runCall(const Call &c, int parameter, int items) {
         // Room for the items the model says are asked for: a write past
         // them is past what the contract lets it write.
         size_t room = static_cast<size_t>(std::max(items, 0));
-        int *values = static_cast<int *>(malloc(sizeof(int) * (room + 1)));
+        // (None at all is a block of none, not a null array: a null one with
+        // max 1 or more reads nothing.)
+        int *values = static_cast<int *>(malloc(sizeof(int) * room));
         for (size_t i = 0; i < room; ++i) {
             values[i] = -99;
         }
-        int count = getArrayOfInts(room ? values : nullptr, parameter);
+        int count = getArrayOfInts(values, parameter);
         int shownItems = std::max(0, std::min(parameter, 16));
         line = "@ getArrayOfInts -> " + std::to_string(count) + " [";
         for (int i = 0; i < shownItems; ++i) {
@@ -387,6 +427,18 @@ std::string runCall(const Call &c, int parameter, int items) {
 
 } // namespace
 
+// AddressSanitizer records the stack of every allocation, in a depot it
+// never frees. Its fast unwinder follows frame pointers, which the C and C++
+// runtimes' code does not keep: a stack through them (every std::string the
+// model grows, every push-back buffer of glibc) ends in stray addresses, so
+// nearly every one is new, and the depot grew by megabytes a minute without
+// end. One frame, the call of malloc, is bounded, and it is all a report on
+// a buffer the library was given needs: the harness allocates each one with
+// malloc itself. (ASAN_OPTIONS still decides over this.)
+extern "C" const char *__asan_default_options() {
+    return "malloc_context_size=1";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     int fds[2];
     if (pipe2(fds, O_NONBLOCK) != 0) {
@@ -398,21 +450,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     dup2(fds[1], 1);
     close(fds[1]);
     outputPipe = fds[0];
-    // A terminal as a person's: canonical, one line per read; no echo, no
-    // signals, no extensions, no flow control, a CR left as it is typed.
-    if (openpty(&terminalMaster, &terminalSlave, nullptr, nullptr, nullptr) !=
-        0) {
-        abort();
-    }
-    termios mode{};
-    tcgetattr(terminalSlave, &mode);
-    mode.c_lflag = ICANON;
-    mode.c_iflag = 0;
-    mode.c_oflag = 0;
-    mode.c_cc[VEOF] = 4;
-    mode.c_cc[VEOL] = mode.c_cc[VEOL2] = 0;
-    mode.c_cc[VERASE] = mode.c_cc[VKILL] = 0;
-    tcsetattr(terminalSlave, TCSANOW, &mode);
+    // A unit the library never reads meets a reading end closed at the end
+    // of the run: the writer is told by an error, not by a signal.
+    signal(SIGPIPE, SIG_IGN);
+    nullInput = open("/dev/null", O_RDONLY);
+    (void)writer();
     return 0;
 }
 
@@ -465,30 +507,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     }
 
-    // Standard input on this run's channel.
-    int writeEnd = -1;
-    std::function<bool()> drained;
-    if (script.terminal) {
-        tcflush(terminalSlave, TCIOFLUSH);
-        dup2(terminalSlave, 0);
-        writeEnd = terminalMaster;
-        drained = [] { return pending(0) == 0; };
-    } else {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            abort();
+    // Standard input: the pipe of one page, its first unit sent.
+    const std::vector<std::string> units = unitsOf(script);
+    for (const std::string &unit : units) {
+        if (unit.size() > kSlot) {
+            return -1; // more than one write can hold (not with -max_len=4096)
         }
-        dup2(fds[0], 0);
-        close(fds[0]);
-        writeEnd = fds[1];
-        drained = [writeEnd] { return pending(writeEnd) == 0; };
     }
+    int fds[2];
+    if (pipe(fds) != 0 || fcntl(fds[1], F_SETPIPE_SZ, kSlot) != kSlot) {
+        abort();
+    }
+    dup2(fds[0], 0);
+    close(fds[0]);
     resetStream(script.terminal);
     (void)takeOutput();
+    writer().start(fds[1], units);
 
     std::vector<std::string> model, library;
     {
-        Writer writer(script, writeEnd, drained);
         size_t reading = 0;
         for (size_t i = 0; i < script.calls.size(); ++i) {
             const Call &c = script.calls[i];
@@ -529,5 +566,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             ++reading;
         }
     }
+    // Standard input's reading end closed: what the library left unread
+    // ends the writer's run.
+    dup2(nullInput, 0);
+    writer().finish();
     return 0;
 }

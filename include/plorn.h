@@ -12,7 +12,11 @@
  * a CR that ended a read (its LF is dropped with it).
  *
  * Prompts are written verbatim, with no newline added; a null prompt prints
- * nothing. The library never flushes standard output. Nothing is validated
+ * nothing. A null buffer, array, table or variable where a call would store
+ * something makes it return at once, on every platform: nothing printed,
+ * read, discarded, sorted or stored (each function says which). The
+ * comparators take no such care: they are for qsort, which never passes
+ * null. The library never flushes standard output. Nothing is validated
  * or reported: input that does not convert is neither signalled nor
  * consumed. A CR LF in input reads as one newline on every platform, also
  * when its LF comes in a later read; after such a CR the library takes one
@@ -104,21 +108,25 @@ PLORN_API char getChar(const char *prompt);
 /* Prints prompt, passes over white space (blank lines included), reads one
  * word into buffer (PLORN_WORD_CAPACITY bytes; a longer word is cut) with a
  * NUL, then discards pending input. At end of input before any word, buffer
- * is left as it was. See getStringV1(3). */
+ * is left as it was. A null buffer: returns at once, reading nothing.
+ * See getStringV1(3). */
 PLORN_API void getStringV1(const char *prompt, PLORN_WORD_BUFFER(buffer));
 
 /* Prints prompt (no discard first), reads the line into buffer, blanks
  * included, at most size - 1 characters and a NUL, never the newline, then
  * discards pending input. It consumes at least one character, so right after
  * getInt it stores "" at once. At end of input it keeps what it read; with
- * size below 1 it writes nothing. See getStringV2(3). */
+ * size below 1 it writes nothing (and reads as usual, buffer null or not).
+ * A null buffer with size 1 or more: returns at once, reading nothing.
+ * See getStringV2(3). */
 PLORN_API void getStringV2(const char *prompt, char *buffer, int size);
 
 /* Prints "Dose plithos stoixeiwn (max=<max>):" and reads the count with
  * getInt, capped at max; then for i from 1 to the count prints
  * "Dose <i> item:" and stores getInt's result in values[i-1] (room for max
  * ints). Discards nothing. Returns the count; zero or less (junk counts as 0)
- * asks for no item. See getArrayOfInts(3). */
+ * asks for no item. A null values with max 1 or more: returns 0 at once,
+ * printing and reading nothing. See getArrayOfInts(3). */
 PLORN_API int getArrayOfInts(int *values, int max);
 
 /* Prints "Enter the expression (e.g. + 1/4 2/4) or q (for termination): ",
@@ -126,7 +134,9 @@ PLORN_API int getArrayOfInts(int *values, int max);
  * On 'q' or 'Q' returns 0 at once, the rest of the line left pending.
  * Otherwise reads "n/d n/d" into *num1, *den1, *num2, *den2 (the variables
  * not reached keep their values), discards pending input and returns 1.
- * At end of input *op is -1 and it returns 0. See getExpressionV1(3). */
+ * At end of input *op is -1 and it returns 0. If any of the five is null,
+ * returns 0 at once, printing, reading and storing nothing.
+ * See getExpressionV1(3). */
 PLORN_API int getExpressionV1(char *op, int *num1, int *den1, int *num2,
                               int *den2);
 
@@ -149,15 +159,17 @@ PLORN_API int compare4inc(const void *a, const void *b);
 PLORN_API int compare4dec(const void *a, const void *b);
 
 /* Sort count ints in place, ascending or descending, with qsort and the
- * comparators above; they print nothing. A count below 1 sorts nothing.
- * See sortIntArrayInc(3). */
+ * comparators above; they print nothing. A count below 1, or a null
+ * values, sorts nothing. See sortIntArrayInc(3). */
 PLORN_API void sortIntArrayInc(int *values, int count);
 PLORN_API void sortIntArrayDec(int *values, int count);
 
 /* Sort count rows of width bytes in place, each a NUL-terminated string;
  * then print "incremental_sort completed" or "decremental_sort completed "
- * (with its blank) and a newline. A count or width below 1 sorts nothing.
- * See sortStringArrayInc(3). */
+ * (with its blank) and a newline. A count or width below 1 sorts nothing
+ * and still prints the line. A null table with rows to sort (count and
+ * width 1 or more) sorts nothing and prints nothing: no line says rows are
+ * in order that were not sorted. See sortStringArrayInc(3). */
 PLORN_API void sortStringArrayInc(char *table, int count, int width);
 PLORN_API void sortStringArrayDec(char *table, int count, int width);
 

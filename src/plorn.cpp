@@ -22,6 +22,15 @@ static_assert(sizeof(int) == 4 && sizeof(float) == 4,
 static_assert(PLORN_WORD_CAPACITY == 256,
               "the width of the word conversion below is 255");
 
+// The numeric conversions read at most 4095 characters for one number (its
+// sign, digits, point and exponent; the blanks before it aside), the
+// longest line a Linux terminal takes and well past the longest exact
+// decimal of a double. glibc's scanf keeps every character of a number on
+// the heap until it converts, so without a width one long run of digits
+// costs its length in memory; with it, at most this much. A longer number
+// is read as several: what is past the width stays pending.
+#define PLORN_NUMBER_WIDTH "4095"
+
 namespace {
 
 #if !defined(_WIN32) && defined(__GLIBC__)
@@ -171,7 +180,9 @@ bool readExpression(char *op, int *num1, int *den1, int *num2, int *den2) {
     if (c == 'q' || c == 'Q' || c == EOF) {
         return false;
     }
-    (void)scanf(" %d/%d  %d/%d", num1, den1, num2, den2);
+    (void)scanf(" %" PLORN_NUMBER_WIDTH "d/%" PLORN_NUMBER_WIDTH
+                "d  %" PLORN_NUMBER_WIDTH "d/%" PLORN_NUMBER_WIDTH "d",
+                num1, den1, num2, den2);
     discardPendingInput();
     return true;
 }
@@ -201,14 +212,14 @@ extern "C" {
 int getInt(const char *prompt) {
     int value = 0;
     writePrompt(prompt);
-    (void)scanf("%d", &value);
+    (void)scanf("%" PLORN_NUMBER_WIDTH "d", &value);
     return value;
 }
 
 float getFloat(const char *prompt) {
     float value = 0.0f;
     writePrompt(prompt);
-    (void)scanf("%f", &value);
+    (void)scanf("%" PLORN_NUMBER_WIDTH "f", &value);
     return value;
 }
 
@@ -220,13 +231,24 @@ char getChar(const char *prompt) {
     return static_cast<char>(c);
 }
 
+// A null buffer, array or variable where the call would store something
+// makes the call return at once: nothing printed, read, discarded, sorted
+// or stored. (msvcrt.dll's qsort already returns so on a null base; glibc's
+// would crash, as would any store.)
+
 void getStringV1(const char *prompt, char *buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
     writePrompt(prompt);
     (void)scanf("%255s", buffer);
     discardPendingInput();
 }
 
 void getStringV2(const char *prompt, char *buffer, int size) {
+    if (buffer == nullptr && size >= 1) {
+        return;
+    }
     writePrompt(prompt);
     int c = readCharacter();
     int length = 0;
@@ -243,6 +265,9 @@ void getStringV2(const char *prompt, char *buffer, int size) {
 }
 
 int getArrayOfInts(int *values, int max) {
+    if (values == nullptr && max >= 1) {
+        return 0;
+    }
     // Room for the longest prompt, the count prompt with INT_MIN as max.
     char prompt[48];
     snprintf(prompt, sizeof prompt, "Dose plithos stoixeiwn (max=%d):", max);
@@ -258,6 +283,10 @@ int getArrayOfInts(int *values, int max) {
 }
 
 int getExpressionV1(char *op, int *num1, int *den1, int *num2, int *den2) {
+    if (op == nullptr || num1 == nullptr || den1 == nullptr ||
+        num2 == nullptr || den2 == nullptr) {
+        return 0;
+    }
     writePrompt(kExpressionPrompt);
     discardPendingInput();
     return readExpression(op, num1, den1, num2, den2) ? 1 : 0;
@@ -281,19 +310,30 @@ int compare4inc(const void *a, const void *b) { return compareStrings(a, b); }
 int compare4dec(const void *a, const void *b) { return -compareStrings(a, b); }
 
 void sortIntArrayInc(int *values, int count) {
+    if (values == nullptr) {
+        return;
+    }
     if (count >= 1) {
         qsort(values, static_cast<size_t>(count), sizeof(int), compIntInc);
     }
 }
 
 void sortIntArrayDec(int *values, int count) {
+    if (values == nullptr) {
+        return;
+    }
     if (count >= 1) {
         qsort(values, static_cast<size_t>(count), sizeof(int), compIntDec);
     }
 }
 
+// The completion line says that the rows are in order; a null table with
+// rows to sort was not sorted, so it gets no line.
 void sortStringArrayInc(char *table, int count, int width) {
     if (count >= 1 && width >= 1) {
+        if (table == nullptr) {
+            return;
+        }
         qsort(table, static_cast<size_t>(count), static_cast<size_t>(width),
               compare4inc);
     }
@@ -302,6 +342,9 @@ void sortStringArrayInc(char *table, int count, int width) {
 
 void sortStringArrayDec(char *table, int count, int width) {
     if (count >= 1 && width >= 1) {
+        if (table == nullptr) {
+            return;
+        }
         qsort(table, static_cast<size_t>(count), static_cast<size_t>(width),
               compare4dec);
     }

@@ -2,11 +2,16 @@
 // comparators touch only caller memory, so threads sorting their own arrays
 // never disturb one another. The reading operations share standard input
 // with each other and with the host: their prompts and reads interleave, but
-// every stream operation, the library's discard included, must stay atomic,
-// so that a host thread pushing characters back with ungetc while another
-// thread discards never corrupts the stream.
+// every stream operation, the library's discard and its look-ahead past a CR
+// included, must stay atomic, so that a host thread pushing characters back
+// with ungetc while another thread discards never corrupts the stream, and
+// a host thread that holds the stream's lock (flockfile) sees nothing of the
+// library until it lets go.
 //
-// Run under the sanitizer presets: AddressSanitizer reports a push-back
+// The native build shows a missing lock by a result: a byte that only a host
+// thread holding the lock ever puts into the stream reaches the library, or
+// is taken from under that thread; or the library reads the device without
+// the lock. Under the sanitizer presets AddressSanitizer reports a push-back
 // buffer freed twice or written after it was freed, ThreadSanitizer a data
 // race in the library or in these tests.
 #include <plorn.h>
@@ -25,10 +30,58 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 #include <stdio_ext.h>
 #include <unistd.h>
+
+// The stream's lock as the library and this test take it, through these
+// definitions (an executable's come before the C library's): each thread
+// counts how deep it holds stdin's lock, and a read of standard input's
+// device made without it is counted as a fault. The C library's own reads
+// (a buffer refill under its lock) do not come here; the library's read of
+// the byte after a CR does. ThreadSanitizer does not see the lock
+// (flockfile is glibc's own lock, not a pthread mutex, and the C library is
+// not instrumented): under it these also tell it what the lock orders, so
+// that it sees every access of the library to stdin's fields under the lock
+// as ordered, and reports one made without it.
+thread_local int stdinLockDepth = 0;
+std::atomic<long> readsWithoutTheLock{0};
+
+template <typename F> F cLibrary(const char *name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+extern "C" void flockfile(FILE *stream) noexcept {
+    static const auto lock = cLibrary<void (*)(FILE *)>("flockfile");
+    lock(stream);
+    stdinLockDepth += stream == stdin;
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(stream);
+#endif
+}
+
+extern "C" void funlockfile(FILE *stream) noexcept {
+    static const auto unlock = cLibrary<void (*)(FILE *)>("funlockfile");
+    stdinLockDepth -= stream == stdin;
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(stream);
+#endif
+    unlock(stream);
+}
+
+extern "C" ssize_t read(int fd, void *buffer, size_t size) {
+    static const auto readDevice =
+        cLibrary<ssize_t (*)(int, void *, size_t)>("read");
+    if (fd == 0 && stdinLockDepth == 0) {
+        ++readsWithoutTheLock;
+    }
+    return readDevice(fd, buffer, size);
+}
 
 namespace {
 
@@ -153,19 +206,36 @@ TEST(ThreadedSorting, ThreadsSortTheirOwnArraysAndShareTheComparators) {
 
 constexpr int kReaders = 4;
 constexpr int kPushers = 3;
+constexpr int kHolders = 2;
+// The byte a holder pushes back under the stream's lock and takes again
+// before it lets go; the feed never holds it.
+constexpr char kHeld = '\x01';
 constexpr auto kStressTime = std::chrono::milliseconds(1500);
 
-// Lines that every reading operation can take something from.
-const char kFeed[] = "12 34\n"
-                     "+ 1/4 2/4\n"
-                     "  hello world\n"
-                     "3.25 x\n"
-                     "3 10 20 30\n"
-                     "q\n"
-                     "abcdefghijklmnopqrstuvwxyz\n";
+// What the feeder writes, one piece per write, each read as one buffer load
+// (below): lines that every reading operation can take something from, with
+// line ends that make the library look past a CR. A CR LF split between two
+// writes, a CR that ends a write and is followed by a letter (a lone CR),
+// CRs in a row, CR LF whole: a CR that ends a load sends the library's
+// look-ahead, and the discard after it, to the device under the stream's
+// lock, while the host's threads push back on the same stream.
+const char *const kPieces[] = {
+    "12 34\r",
+    "\n+ 1/4 2/4\r",
+    "\r\n  hello world\r",
+    "x\ra\rb\rc\r\r\rd\re\r",
+    "\r",
+    "3.25 x\r\n3 10 20 30\r",
+    "\nq\r",
+    "\r\rabcdefgh\r",
+    "i\rj\r\nk\rl\rm\rn\ro\rp\r\n",
+};
 
-// Keeps a pipe full until told to stop, without ever blocking for long, so
-// that no reader waits at the end of the pipe while the others finish.
+// Keeps a pipe of one page fed, one piece per write, until told to stop.
+// The pipe holds one write at a time and a write waits until the last has
+// been read whole, so each read of the library or the host takes one piece
+// and a load ends where the piece does, at its CR. It never blocks for long,
+// so that no reader waits at the end of the pipe while the others finish.
 class Feeder {
   public:
     explicit Feeder(int fd) : fd_(fd), thread_([this] { run(); }) {}
@@ -178,16 +248,16 @@ class Feeder {
   private:
     void run() {
         fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
-        size_t at = 0;
-        const size_t length = sizeof kFeed - 1;
+        fcntl(fd_, F_SETPIPE_SZ, 4096);
+        size_t next = 0;
         while (!stop_) {
             pollfd ready = {fd_, POLLOUT, 0};
             if (poll(&ready, 1, 10) <= 0) {
                 continue;
             }
-            ssize_t put = write(fd_, kFeed + at, length - at);
-            if (put > 0) {
-                at = (at + static_cast<size_t>(put)) % length;
+            const char *piece = kPieces[next];
+            if (write(fd_, piece, std::strlen(piece)) > 0) {
+                next = (next + 1) % (sizeof kPieces / sizeof kPieces[0]);
             }
         }
     }
@@ -197,12 +267,16 @@ class Feeder {
     std::thread thread_;
 };
 
-// One thread's turn through every reading operation, with exact-size heap
+// The operations in turn: every one, and getChar and getStringV2, whose
+// reads look past CRs and whose discards follow them, every other turn.
+constexpr int kTurns[] = {0, 2, 1, 4, 2, 2, 3, 4, 4, 2, 5, 4, 6, 2, 7, 4};
+
+// One thread's turn through the reading operations, with exact-size heap
 // buffers; counts what breaks a rule that holds however the threads
 // interleave.
 int readOnce(int turn) {
     int broken = 0;
-    switch (turn % 8) {
+    switch (kTurns[turn % (sizeof kTurns / sizeof kTurns[0])]) {
     case 0:
         (void)getInt("i? ");
         break;
@@ -210,7 +284,7 @@ int readOnce(int turn) {
         (void)getFloat("f? ");
         break;
     case 2:
-        (void)getChar("c? ");
+        broken += getChar("c? ") == kHeld;
         break;
     case 3: {
         char *word = static_cast<char *>(std::malloc(PLORN_WORD_CAPACITY));
@@ -219,16 +293,18 @@ int readOnce(int turn) {
         size_t length = strnlen(word, PLORN_WORD_CAPACITY);
         broken += length == PLORN_WORD_CAPACITY;
         broken += std::strpbrk(word, " \t\n") != nullptr;
+        broken += std::memchr(word, kHeld, length) != nullptr;
         std::free(word);
         break;
     }
     case 4: {
-        const int size = 8;
+        const int size = 32;
         char *line = static_cast<char *>(std::malloc(size));
         getStringV2("s? ", line, size);
         size_t length = strnlen(line, size);
         broken += length == size;
         broken += std::memchr(line, '\n', length) != nullptr;
+        broken += std::memchr(line, kHeld, length) != nullptr;
         std::free(line);
         break;
     }
@@ -244,6 +320,7 @@ int readOnce(int turn) {
         int n1 = 0, d1 = 0, n2 = 0, d2 = 0;
         int status = getExpressionV1(&op, &n1, &d1, &n2, &d2);
         broken += status != 0 && status != 1;
+        broken += op == kHeld;
         // End of input is EOF narrowed to char: -1, or 255 where char is
         // unsigned (64-bit ARM).
         broken += status == 0 && op != 'q' && op != 'Q' &&
@@ -251,20 +328,45 @@ int readOnce(int turn) {
         break;
     }
     case 7:
-        (void)getExpressionV2();
+        broken += getExpressionV2().op == kHeld;
         break;
     }
     return broken;
 }
 
-TEST(ThreadedReading, DiscardsStayAtomicWhileTheHostPushesBack) {
+// One stream operation of the host with stdin's lock held around it: the
+// lock the operation takes itself, taken where ThreadSanitizer sees it.
+template <typename Operation> int withTheLock(Operation operation) {
+    flockfile(stdin);
+    int result = operation();
+    funlockfile(stdin);
+    return result;
+}
+
+// The host holding the stream's lock for a while, a byte of its own pushed
+// back meanwhile, taken again before it lets go: a library operation that
+// reads the stream without the lock can take that byte, one that discards
+// without it can drop it. Returns whether the byte came back.
+bool holdTheStream() {
+    flockfile(stdin);
+    bool kept = true;
+    if (ungetc(kHeld, stdin) == kHeld) {
+        for (volatile int spin = 0; spin < 2000; spin = spin + 1) {
+        }
+        kept = getc(stdin) == kHeld;
+    }
+    funlockfile(stdin);
+    return kept;
+}
+
+TEST(ThreadedReading, DiscardsAndLookAheadsStayAtomicBesideTheHost) {
     int feed[2];
     ASSERT_EQ(pipe(feed), 0);
     int sink = open("/dev/null", O_WRONLY);
     ASSERT_GE(sink, 0);
 
     std::atomic<int> broken{0};
-    std::atomic<long> calls{0}, pushes{0};
+    std::atomic<long> calls{0}, pushes{0}, holds{0};
     fflush(stdout);
     {
         Redirect input(0, feed[0]);
@@ -286,17 +388,28 @@ TEST(ThreadedReading, DiscardsStayAtomicWhileTheHostPushesBack) {
         }
         // The host's own reads: take a character and push back a different
         // one, which makes the stream allocate its push-back buffer, the
-        // buffer that a discard frees.
+        // buffer that a discard frees. Each takes the lock it takes anyway
+        // once more, by name, so that ThreadSanitizer sees it too.
         for (int p = 0; p < kPushers; ++p) {
             threads.emplace_back([&] {
                 while (Clock::now() < deadline) {
-                    int c = getc(stdin);
+                    int c = withTheLock([] { return getc(stdin); });
                     if (c != EOF) {
-                        ungetc(c == '#' ? '%' : '#', stdin);
-                        ungetc('@', stdin);
-                        (void)getc(stdin);
+                        withTheLock([c] {
+                            return ungetc(c == '#' ? '%' : '#', stdin);
+                        });
+                        withTheLock([] { return ungetc('@', stdin); });
+                        withTheLock([] { return getc(stdin); });
                         ++pushes;
                     }
+                }
+            });
+        }
+        for (int h = 0; h < kHolders; ++h) {
+            threads.emplace_back([&] {
+                while (Clock::now() < deadline) {
+                    broken += !holdTheStream();
+                    ++holds;
                 }
             });
         }
@@ -309,10 +422,13 @@ TEST(ThreadedReading, DiscardsStayAtomicWhileTheHostPushesBack) {
     }
     close(sink);
     EXPECT_EQ(broken.load(), 0);
+    EXPECT_EQ(readsWithoutTheLock.load(), 0)
+        << "the library read standard input's device without its lock";
     EXPECT_GT(calls.load(), 0);
     EXPECT_GT(pushes.load(), 0);
-    std::printf("%ld reading calls, %ld push-backs\n", calls.load(),
-                pushes.load());
+    EXPECT_GT(holds.load(), 0);
+    std::printf("%ld reading calls, %ld push-backs, %ld holds\n", calls.load(),
+                pushes.load(), holds.load());
 }
 
 } // namespace

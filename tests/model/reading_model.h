@@ -386,9 +386,43 @@ inline int skipSpace(Input &in) {
     return c;
 }
 
-// "%d". Returns whether it converted; *value is set only then.
-inline bool scanInt(Input &in, int *value) {
-    int c = skipSpace(in);
+// The library's numeric conversions read at most this many characters of
+// one number (not counting the white space before it); the rest stays
+// pending, for the next conversion.
+constexpr int kNumberWidth = 4095;
+constexpr int kWidthEnd = -2; // what a conversion meets past its width
+
+// One numeric conversion's characters, counted from the first after the
+// white space (`first`, taken already): past the width it reads nothing
+// more and meets kWidthEnd, which fits nothing and is not pushed back.
+class Field {
+  public:
+    Field(Input &in, int first) : in_(in), used_(first == kEof ? 0 : 1) {}
+    Runtime runtime() const { return in_.runtime(); }
+    int getc() {
+        if (used_ == kNumberWidth) {
+            return kWidthEnd;
+        }
+        int c = in_.getc();
+        used_ += c != kEof;
+        return c;
+    }
+    void ungetc(int c) {
+        if (c != kWidthEnd) {
+            used_ -= c != kEof;
+            in_.ungetc(c);
+        }
+    }
+
+  private:
+    Input &in_;
+    int used_;
+};
+
+// "%4095d". Returns whether it converted; *value is set only then.
+inline bool scanInt(Input &raw, int *value) {
+    int c = skipSpace(raw);
+    Field in(raw, c);
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
@@ -439,7 +473,7 @@ inline bool scanInt(Input &in, int *value) {
 
 // Whether `c` and then the rest of `word` follow, case aside; every
 // character read is consumed, the one that does not fit too.
-inline bool matchWord(Input &in, int c, const char *word, std::string &text) {
+inline bool matchWord(Field &in, int c, const char *word, std::string &text) {
     for (const char *w = word; *w != '\0'; ++w) {
         if (w != word) {
             c = in.getc();
@@ -452,9 +486,10 @@ inline bool matchWord(Input &in, int c, const char *word, std::string &text) {
     return true;
 }
 
-// "%f" into a float.
-inline bool scanFloat(Input &in, float *value) {
-    int c = skipSpace(in);
+// "%4095f" into a float.
+inline bool scanFloat(Input &raw, float *value) {
+    int c = skipSpace(raw);
+    Field in(raw, c);
     if (c == kEof) {
         return false;
     }
