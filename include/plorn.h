@@ -18,12 +18,13 @@
  * comparators take no such care: they are for qsort, which never passes
  * null. The library never flushes standard output. Nothing is validated
  * or reported: input that does not convert is neither signalled nor
- * consumed. A CR LF in input reads as one newline on every platform, also
- * when its LF comes in a later read; after such a CR the library takes one
- * byte from the device and no more. A byte other than LF taken so is kept
- * pending on Windows even through a discard, on Linux only until the next
- * discard; with musl a CR LF split between two reads is not joined (man 3
- * libplorn, "Line ends").
+ * consumed. A number is read at most 4095 characters at a time (a longer
+ * one reads as several), so the C runtime holds little for it. A CR LF in input
+ * reads as one newline on every platform, also when its LF comes in a later
+ * read; after such a CR the library takes one byte from the device and no more.
+ * A byte other than LF taken so is kept pending on Windows even through a
+ * discard, on Linux only until the next discard; with musl a CR LF split
+ * between two reads is not joined (man 3 libplorn, "Line ends").
  *
  * The manual has the whole story, with examples: `man 3 libplorn` for the
  * overview (pending input, line ends, threads, the C runtime a Windows host
