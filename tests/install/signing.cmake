@@ -1,10 +1,12 @@
 # A signed release: a throwaway OpenPGP key in a GnuPG home of its own
 # signs a release of the package tests' repository, and the signatures
-# verify as docs/release.md tells a user to check them: SHA256SUMS.asc over
-# SHA256SUMS, then the checksums, and the tarball's own .asc. A changed
+# verify as docs/release.md tells a user to check them (its lines run as
+# they stand): SHA256SUMS.asc over SHA256SUMS, then the checksums, and the
+# tarball's own .asc. A changed
 # SHA256SUMS and a changed tarball then fail.
 #
-#   cmake -DCLONE=<the release's repository> -DWORK_DIR=... -P signing.cmake
+#   cmake -DCLONE=<the release's repository> -DWORK_DIR=... -DPYTHON=...
+#         -P signing.cmake
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/clone.cmake")
 
@@ -47,6 +49,11 @@ function(signed_release result)
         verify(good "${signed}.asc" "${signed}")
     endforeach()
     run(COMMAND sha256sum --strict -c SHA256SUMS WORKING_DIRECTORY "${dist}")
+    # The lines docs/release.md gives a user, as they stand there.
+    run(COMMAND "${PYTHON}" "${WORK_DIR}/sources/tests/examples.py"
+                "${WORK_DIR}/sources/docs/release.md" "${WORK_DIR}/doc")
+    run(COMMAND sh -e "${WORK_DIR}/doc/verify-release.sh"
+        WORKING_DIRECTORY "${dist}")
 
     # One character of SHA256SUMS changed, and a byte added to the tarball.
     set(changed "${WORK_DIR}/changed")
