@@ -52,6 +52,7 @@ ROOT = Path(__file__).resolve().parent.parent
 # The native tests of the library itself: seconds each, no toolchain of a
 # binding and nothing installed.
 DEFAULT_TESTS = (r"^(sorts|threads|module_image|console_.*|model_cases|"
+                 r"null_destinations|number_width|"
                  r"cpp_wrapper|example_calculator|python_binding)$")
 
 COMPARISONS = {"<": "<=", "<=": "<", ">": ">=", ">=": ">", "==": "!=",
