@@ -76,7 +76,11 @@ TEST(NullDestination, ReadingCallsReturnAtOnceAndLeaveTheInput) {
     } const cases[] = {
         {"getStringV1", [] { return getStringV1("w? ", nullptr), 0; }, 0},
         {"getStringV2", [] { return getStringV2("s? ", nullptr, 8), 0; }, 0},
+        // A size of 1 still stores the terminating NUL.
+        {"getStringV2 size 1", [] { return getStringV2("s? ", nullptr, 1), 0; },
+         0},
         {"getArrayOfInts", [] { return getArrayOfInts(nullptr, 3); }, 0},
+        {"getArrayOfInts max 1", [] { return getArrayOfInts(nullptr, 1); }, 0},
         {"getExpressionV1 op",
          [&] { return getExpressionV1(nullptr, &n1, &d1, &n2, &d2); }, 0},
         {"getExpressionV1 num1",
