@@ -73,17 +73,22 @@ static int readCharacter(void) {
     return c;
 }
 
+/* The width the library reads a number in, which bounds what the C
+ * runtime holds for it: the same conversions, so that the difference
+ * measured is the library's own. */
+#define NUMBER_WIDTH "4095"
+
 int bareGetInt(const char *prompt) {
     int value = 0;
     printf("%s", prompt);
-    (void)scanf("%d", &value);
+    (void)scanf("%" NUMBER_WIDTH "d", &value);
     return value;
 }
 
 float bareGetFloat(const char *prompt) {
     float value = 0.0f;
     printf("%s", prompt);
-    (void)scanf("%f", &value);
+    (void)scanf("%" NUMBER_WIDTH "f", &value);
     return value;
 }
 
@@ -128,7 +133,9 @@ int bareGetExpressionV1(char *op, int *num1, int *den1, int *num2, int *den2) {
     if (c == 'q' || c == 'Q' || c == EOF) {
         return 0;
     }
-    (void)scanf(" %d/%d  %d/%d", num1, den1, num2, den2);
+    (void)scanf(" %" NUMBER_WIDTH "d/%" NUMBER_WIDTH "d  %" NUMBER_WIDTH
+                "d/%" NUMBER_WIDTH "d",
+                num1, den1, num2, den2);
     discardPendingInput();
     return 1;
 }
