@@ -126,6 +126,10 @@ TEST(NullDestination, SortsOfANullArrayOrTableDoNothing) {
     // No rows at all: the sort of none is complete, as with any table.
     EXPECT_EQ(printedBy([] { sortStringArrayInc(nullptr, 0, 8); }),
               "incremental_sort completed\n");
+    EXPECT_EQ(printedBy([] { sortStringArrayDec(nullptr, 0, 8); }),
+              "decremental_sort completed \n");
+    EXPECT_EQ(printedBy([] { sortStringArrayInc(nullptr, 2, 0); }),
+              "incremental_sort completed\n");
     EXPECT_EQ(printedBy([] { sortStringArrayDec(nullptr, 2, 0); }),
               "decremental_sort completed \n");
 }
