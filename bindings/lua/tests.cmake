@@ -21,15 +21,8 @@ set_tests_properties(lua_plorn lua_misuse lua_in_step lua_package
     ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>;PLORN_PACKAGE_DIR=${CMAKE_CURRENT_BINARY_DIR}/lua-package;PLORN_SESSION_BUILD=${CMAKE_CURRENT_BINARY_DIR}/lua-session")
 # Against a sanitized module, with the sanitizers' runtimes loaded first.
 plorn_foreign_host(lua_plorn lua_misuse lua_package lua_session_on_pipes)
-if(NOT WIN32 AND TARGET plorn_session_test)
-    # The session host on a terminal, run from the rock that luarocks
-    # make --local installed.
-    set(plorn_lua_package "${CMAKE_CURRENT_BINARY_DIR}/lua-package")
-    set_tests_properties(lua_package PROPERTIES FIXTURES_SETUP lua_installed)
-    add_test(NAME session_lua_installed
-        COMMAND plorn_session_test --gtest_filter=Languages/Session.*/lua)
-    set_tests_properties(session_lua_installed PROPERTIES
-        FIXTURES_REQUIRED lua_installed
-        ENVIRONMENT "LUA_PATH=${plorn_lua_package}/home/.luarocks/share/lua/5.1/?.lua\\;\\;;PLORN_LUA_SESSION=installed;PLORN_SESSION_BUILD=${plorn_lua_package}/session-terminal"
-        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-endif()
+# The session host on a terminal, run from the rock that luarocks make --local installed.
+set(plorn_lua_package "${CMAKE_CURRENT_BINARY_DIR}/lua-package")
+set_tests_properties(lua_package PROPERTIES FIXTURES_SETUP lua_installed)
+plorn_installed_session_test(lua lua_installed
+    "LUA_PATH=${plorn_lua_package}/home/.luarocks/share/lua/5.1/?.lua\\;\\;;PLORN_LUA_SESSION=installed;PLORN_SESSION_BUILD=${plorn_lua_package}/session-terminal")

@@ -28,14 +28,8 @@ endif()
 # Hosts not built with the sanitizers load the asan module only with its
 # runtimes preloaded.
 plorn_foreign_host(node_binding)
-if(NOT WIN32 AND TARGET plorn_session_test)
-    add_test(NAME session_node_installed
-        COMMAND plorn_session_test --gtest_filter=Languages/Session.*/node)
-    set_tests_properties(session_node_installed PROPERTIES
-        FIXTURES_REQUIRED node_installed
-        ENVIRONMENT "PLORN_NODE_SESSION=installed;PLORN_NODE_PROJECT=${plorn_node_build}/project-tarball;PLORN_SESSION_BUILD=${plorn_node_build}/session"
-        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-endif()
+plorn_installed_session_test(node node_installed
+    "PLORN_NODE_SESSION=installed;PLORN_NODE_PROJECT=${plorn_node_build}/project-tarball;PLORN_SESSION_BUILD=${plorn_node_build}/session")
 
 # Started with standard input closed, the session reads meet end of input.
 plorn_stdin_closed_test(node same)

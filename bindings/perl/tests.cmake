@@ -24,15 +24,8 @@ set_tests_properties(perl_plorn perl_misuse perl_in_step perl_package
     ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>;PLORN_PACKAGE_DIR=${CMAKE_CURRENT_BINARY_DIR}/perl-package;PLORN_SESSION_BUILD=${CMAKE_CURRENT_BINARY_DIR}/perl-session")
 # Against a sanitized module, with the sanitizers' runtimes loaded first.
 plorn_foreign_host(perl_plorn perl_misuse perl_package perl_session_on_pipes)
-if(NOT WIN32 AND TARGET plorn_session_test)
-    # The session host on a terminal, run from the distribution installed
-    # into the local prefix.
-    set(plorn_perl_package "${CMAKE_CURRENT_BINARY_DIR}/perl-package")
-    set_tests_properties(perl_package PROPERTIES FIXTURES_SETUP perl_installed)
-    add_test(NAME session_perl_installed
-        COMMAND plorn_session_test --gtest_filter=Languages/Session.*/perl)
-    set_tests_properties(session_perl_installed PROPERTIES
-        FIXTURES_REQUIRED perl_installed
-        ENVIRONMENT "PERL5LIB=${plorn_perl_package}/prefix/lib/perl5;PLORN_PERL_SESSION=installed;PLORN_SESSION_BUILD=${plorn_perl_package}/session-terminal"
-        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-endif()
+# The session host on a terminal, run from the distribution installed into the local prefix.
+set(plorn_perl_package "${CMAKE_CURRENT_BINARY_DIR}/perl-package")
+set_tests_properties(perl_package PROPERTIES FIXTURES_SETUP perl_installed)
+plorn_installed_session_test(perl perl_installed
+    "PERL5LIB=${plorn_perl_package}/prefix/lib/perl5;PLORN_PERL_SESSION=installed;PLORN_SESSION_BUILD=${plorn_perl_package}/session-terminal")

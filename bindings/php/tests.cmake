@@ -25,15 +25,8 @@ set_tests_properties(php_plorn php_misuse php_instep php_package
     ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>;PLORN_PACKAGE_DIR=${plorn_php_build}/package;PLORN_SESSION_BUILD=${plorn_php_build}/session")
 # Against a sanitized module, with the sanitizers' runtimes loaded first.
 plorn_foreign_host(php_plorn php_misuse php_package php_session_on_pipes)
-if(NOT WIN32 AND TARGET plorn_session_test)
-    # The session host on a terminal, run from the package that Composer
-    # installed into the new project.
-    set(plorn_php_package "${CMAKE_CURRENT_BINARY_DIR}/php/package")
-    set_tests_properties(php_package PROPERTIES FIXTURES_SETUP php_installed)
-    add_test(NAME session_php_installed
-        COMMAND plorn_session_test --gtest_filter=Languages/Session.*/php)
-    set_tests_properties(session_php_installed PROPERTIES
-        FIXTURES_REQUIRED php_installed
-        ENVIRONMENT "PLORN_PHP_SESSION=installed;PLORN_PHP_PROJECT=${plorn_php_package}/project;PLORN_SESSION_BUILD=${plorn_php_package}/session-terminal"
-        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-endif()
+# The session host on a terminal, run from the package that Composer installed into the new project.
+set(plorn_php_package "${CMAKE_CURRENT_BINARY_DIR}/php/package")
+set_tests_properties(php_package PROPERTIES FIXTURES_SETUP php_installed)
+plorn_installed_session_test(php php_installed
+    "PLORN_PHP_SESSION=installed;PLORN_PHP_PROJECT=${plorn_php_package}/project;PLORN_SESSION_BUILD=${plorn_php_package}/session-terminal")

@@ -29,16 +29,10 @@ endif()
 # Hosts not built with the sanitizers load the asan module with its
 # runtimes preloaded.
 plorn_foreign_host(python_misuse python_package)
-if(NOT WIN32 AND TARGET plorn_session_test)
-    # The session host, run by the interpreter of the venv that pip
-    # installed the package into, from that package.
-    add_test(NAME session_python_installed
-        COMMAND plorn_session_test --gtest_filter=Languages/Session.*/python)
-    set_tests_properties(session_python_installed PROPERTIES
-        FIXTURES_REQUIRED python_installed
-        ENVIRONMENT "PYTHON=${plorn_python_package}/venv-source/bin/python;PLORN_PYTHON_SESSION=installed;PLORN_SESSION_BUILD=${plorn_python_package}/session"
-        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-endif()
+# The session host, run by the interpreter of the venv that pip installed
+# the package into, from that package.
+plorn_installed_session_test(python python_installed
+    "PYTHON=${plorn_python_package}/venv-source/bin/python;PLORN_PYTHON_SESSION=installed;PLORN_SESSION_BUILD=${plorn_python_package}/session")
 
 # Started with standard input closed, the session reads meet end of input.
 plorn_stdin_closed_test(python same)

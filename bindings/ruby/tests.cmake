@@ -21,15 +21,8 @@ set_tests_properties(ruby_plorn ruby_misuse ruby_in_step ruby_package
     ENVIRONMENT "PLORN_LIBRARY=$<TARGET_FILE:plorn>;PLORN_PACKAGE_DIR=${CMAKE_CURRENT_BINARY_DIR}/ruby-package;PLORN_SESSION_BUILD=${CMAKE_CURRENT_BINARY_DIR}/ruby-session")
 # Against a sanitized module, with the sanitizers' runtimes loaded first.
 plorn_foreign_host(ruby_plorn ruby_misuse ruby_package ruby_session_on_pipes)
-if(NOT WIN32 AND TARGET plorn_session_test)
-    # The session host on a terminal, run from the gem installed into the
-    # new project.
-    set(plorn_ruby_package "${CMAKE_CURRENT_BINARY_DIR}/ruby-package")
-    set_tests_properties(ruby_package PROPERTIES FIXTURES_SETUP ruby_installed)
-    add_test(NAME session_ruby_installed
-        COMMAND plorn_session_test --gtest_filter=Languages/Session.*/ruby)
-    set_tests_properties(session_ruby_installed PROPERTIES
-        FIXTURES_REQUIRED ruby_installed
-        ENVIRONMENT "GEM_HOME=${plorn_ruby_package}/project/gems;PLORN_RUBY_SESSION=installed;PLORN_SESSION_BUILD=${plorn_ruby_package}/session-terminal"
-        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
-endif()
+# The session host on a terminal, run from the gem installed into the new project.
+set(plorn_ruby_package "${CMAKE_CURRENT_BINARY_DIR}/ruby-package")
+set_tests_properties(ruby_package PROPERTIES FIXTURES_SETUP ruby_installed)
+plorn_installed_session_test(ruby ruby_installed
+    "GEM_HOME=${plorn_ruby_package}/project/gems;PLORN_RUBY_SESSION=installed;PLORN_SESSION_BUILD=${plorn_ruby_package}/session-terminal")
