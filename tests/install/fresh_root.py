@@ -19,7 +19,7 @@ import tarfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from readme import converse, PRINTED  # noqa: E402
+from readme import check_printed, converse  # noqa: E402
 
 EXAMPLE = "quick-start"
 PACKAGES = "cmake,g++,make"
@@ -84,11 +84,7 @@ def main(tarball, workdir):
     command = f"cd {inside} && exec sh -e {EXAMPLE}.sh"
     output, status = converse(
         [shutil.which("chroot"), str(root), "/bin/sh", "-c", command], "/", env)
-    missing = [text for text in PRINTED if text not in output]
-    if status != 0 or missing:
-        raise SystemExit(f"the Quick start in a fresh root exited {status}, "
-                         f"without {missing}:\n{output}")
-    print(output)
+    check_printed("the Quick start in a fresh root", output, status)
 
 
 if __name__ == "__main__":

@@ -57,6 +57,16 @@ def converse(argv, cwd, env):
     return seen.decode(errors="replace"), os.waitstatus_to_exitcode(status)
 
 
+def check_printed(what, output, status):
+    """Fails unless the calculator ended well and printed what the README
+    says; prints what it printed."""
+    missing = [text for text in PRINTED if text not in output]
+    if status != 0 or missing:
+        raise SystemExit(f"{what} exited {status}, without {missing}:\n"
+                         f"{output}")
+    print(output)
+
+
 def main(tarball, workdir):
     work = Path(workdir)
     shutil.rmtree(work, ignore_errors=True)
@@ -84,11 +94,7 @@ def main(tarball, workdir):
                        cwd=source, env=env, check=True)
     output, status = converse(
         ["/bin/sh", "-e", str(examples / f"{EXAMPLES[-1]}.sh")], source, env)
-    missing = [text for text in PRINTED if text not in output]
-    if status != 0 or missing:
-        raise SystemExit(f"the README's calculator exited {status}, "
-                         f"without {missing}:\n{output}")
-    print(output)
+    check_printed("the README's calculator", output, status)
 
 
 if __name__ == "__main__":
