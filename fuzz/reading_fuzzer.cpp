@@ -1,16 +1,16 @@
 // libFuzzer target: the library's reading operations, with the host's own
-// reads and push-backs between them, on a pipe fed piece by piece as a
-// pipe or as a terminal delivers it, each call's results and output
+// reads and push-backs between them, on standard input fed piece by piece
+// as a pipe or as a terminal delivers it, each call's results and output
 // checked against the model of the contract (tests/model/reading_model.h);
 // and the sorts and comparators against std::sort with the same order.
 //
 // The input is a script (tests/model/script.h): the channel, the calls and
 // their arguments (sizes and max over the whole range of int), and the
-// input cut into pieces. The first unit (a piece; on a terminal channel, a
-// line) is sent at once and each next one only once the library has read
-// everything before it, then input ends. So a read never gets two pieces
-// (or, for a terminal, two lines) at once, as when a person or a program
-// pauses between writes, and the model knows each read.
+// input cut into pieces. A read gets at most what is left of one unit (a
+// piece; on a terminal channel, a line), and the next unit only once
+// everything before it has been read; then input ends. So a read never
+// gets two pieces (or, for a terminal, two lines) at once, as when a person
+// or a program pauses between writes, and the model knows each read.
 //
 // On the first call whose report line, value or output differs from the
 // model's, the target prints the input, the pieces, the calls, and the two
@@ -23,22 +23,15 @@
 #include "model/script.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
 #include <stdio_ext.h>
 #include <unistd.h>
 
@@ -47,25 +40,14 @@ namespace {
 using plorn_script::Call;
 using plorn_script::Script;
 
-int outputPipe = -1; // the read end of the pipe that is standard output
-// The most items a run may ask for: their prompts fit in the output pipe.
+// The most items a run may ask for: the model stops past them, and the
+// run is not played.
 constexpr int kMostItems = 2000;
-int nullInput = -1; // standard input between runs: /dev/null
 // glibc sizes stdin's buffer by the device it first reads; each run sets
 // the one its channel would get (1024 bytes for a terminal, 4096 a pipe).
 char streamBuffer[4096];
 
-// What the library printed since the last call, standard output flushed.
-std::string takeOutput() {
-    fflush(stdout);
-    std::string printed;
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(outputPipe, chunk, sizeof chunk)) > 0) {
-        printed.append(chunk, static_cast<size_t>(got));
-    }
-    return printed;
-}
+std::string takeOutput();
 
 std::string shown(const std::string &text) {
     std::string s;
@@ -102,19 +84,18 @@ std::string shown(const std::string &text) {
     abort();
 }
 
-// The device behind standard input: a pipe of one page, which holds one
-// write at a time. A write fills its only slot, and the kernel frees the
-// slot (and reports the pipe writable) only once a read has taken the last
-// byte of it: so a writer that waits for that before each write sends the
-// next unit exactly when everything before it has been read, blocked in
-// poll() rather than asking again and again.
+// The device behind standard input, read in the fuzzer's own thread.
+// Standard input is a stream of fopencookie whose reads are answered here,
+// as a device that holds one unit at a time delivers them: a read gets at
+// most the rest of the current unit, and the next unit only once all of it
+// has been read, as when a person or a program pauses between writes; once
+// all are read, end of input, lasting, as the model's closed device keeps
+// it (a terminal's Ctrl-D typed for every read after).
 //
 // A pipe channel sends each piece as one unit. A terminal channel sends one
 // line per unit, as a terminal in canonical mode delivers a line per read:
 // a line still open when a piece ends is joined by the next piece, as a
-// line discipline holds a line until its end. At the end the writer closes
-// the pipe: end of input from then on, as the model's closed device keeps
-// it (a terminal's Ctrl-D typed for every read after).
+// line discipline holds a line until its end.
 std::vector<std::string> unitsOf(const Script &script) {
     if (!script.terminal) {
         return script.chunks;
@@ -135,101 +116,65 @@ std::vector<std::string> unitsOf(const Script &script) {
     return lines;
 }
 
-constexpr size_t kSlot = 4096; // the pipe's one page
+struct Device {
+    std::vector<std::string> units;
+    size_t unit = 0; // the unit being read
+    size_t at = 0;   // how much of it has been read
 
-// Writes one unit whole; false once the reading end is gone.
-bool sendUnit(int fd, const std::string &unit) {
-    size_t done = 0;
-    while (done < unit.size()) {
-        ssize_t put = write(fd, unit.data() + done, unit.size() - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
+    // One read of at most n bytes; 0 at end of input. (An empty piece is
+    // no write at all: nothing to deliver.)
+    size_t read(char *to, size_t n) {
+        while (unit < units.size() && at == units[unit].size()) {
+            ++unit;
+            at = 0;
         }
-        if (put <= 0) {
-            return false;
+        if (unit == units.size() || n == 0) {
+            return 0;
         }
-        done += static_cast<size_t>(put);
+        size_t got = std::min(n, units[unit].size() - at);
+        memcpy(to, units[unit].data() + at, got);
+        at += got;
+        return got;
     }
-    return true;
-}
-
-// Waits until a read has taken all of the pipe; false once the reading end
-// is gone (the run is over with input left unread).
-bool waitDrained(int fd) {
-    pollfd p{fd, POLLOUT, 0};
-    for (;;) {
-        int n = poll(&p, 1, -1);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        return n == 1 && (p.revents & (POLLERR | POLLHUP)) == 0;
-    }
-}
-
-// The writer thread, started once: each run hands it the units after the
-// first, which the fuzzer's own thread has written. It waits for each
-// drain, writes the next unit, and closes the pipe after the last.
-class Writer {
-  public:
-    Writer() : thread_([this] { loop(); }) { thread_.detach(); }
-
-    // Sends units[0] now and the rest as reads take them; returns at once.
-    void start(int fd, std::vector<std::string> units) {
-        if (units.empty() || (sendUnit(fd, units[0]) && units.size() == 1)) {
-            close(fd);
-            return;
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        fd_ = fd;
-        units_ = std::move(units);
-        busy_ = true;
-        wake_.notify_all();
-    }
-
-    // Waits for the writer to finish the run; standard input's reading end
-    // is closed first, so that a unit the library never reads ends it.
-    void finish() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return !busy_; });
-    }
-
-  private:
-    void loop() {
-        // Signals (libFuzzer's timer among them) go to the fuzzer's thread.
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, nullptr);
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return busy_; });
-            std::vector<std::string> units = std::move(units_);
-            int fd = fd_;
-            lock.unlock();
-            for (size_t i = 1; i < units.size(); ++i) {
-                if (!waitDrained(fd) || !sendUnit(fd, units[i])) {
-                    break;
-                }
-            }
-            close(fd);
-            lock.lock();
-            busy_ = false;
-            wake_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    int fd_ = -1;
-    std::vector<std::string> units_;
-    bool busy_ = false;
-    std::thread thread_;
 };
 
-// One for the process, never destroyed: its thread waits on it until exit.
-Writer &writer() {
-    static Writer *const one = new Writer;
-    return *one;
+Device device;
+bool running = false; // whether a run's calls are under way
+std::string output;   // what reached standard output, not yet taken
+
+ssize_t readInput(void *, char *to, size_t n) {
+    return static_cast<ssize_t>(device.read(to, n));
 }
+
+ssize_t writeOutput(void *, const char *from, size_t n) {
+    output.append(from, n);
+    return static_cast<ssize_t>(n);
+}
+
+// What the library printed since the last call, standard output flushed.
+std::string takeOutput() {
+    fflush(stdout);
+    std::string taken;
+    taken.swap(output);
+    return taken;
+}
+
+} // namespace
+
+// A stream of fopencookie has no descriptor: fileno gives -1. The library
+// reads the byte after a CR that ends a load with read(2) on stdin's
+// descriptor, so read is wrapped (the link's --wrap=read) and a read of
+// descriptor -1 during a run is answered by the device, as the stream's
+// own reads are. Every other read goes to the C library.
+extern "C" ssize_t __real_read(int fd, void *to, size_t n);
+extern "C" ssize_t __wrap_read(int fd, void *to, size_t n) {
+    if (fd == -1 && running) {
+        return static_cast<ssize_t>(device.read(static_cast<char *>(to), n));
+    }
+    return __real_read(fd, to, n);
+}
+
+namespace {
 
 // Standard input made fresh: the stream emptied, its end-of-input flag
 // cleared, and its buffer the size this channel gets.
@@ -440,44 +385,20 @@ extern "C" const char *__asan_default_options() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    int fds[2];
-    if (pipe2(fds, O_NONBLOCK) != 0) {
+    // Standard input and output become streams of this file's own: the
+    // device above, and a string that takes what is printed. (libFuzzer
+    // itself writes to standard error.)
+    fflush(stdout);
+    stdin = fopencookie(nullptr, "r", {readInput, nullptr, nullptr, nullptr});
+    stdout =
+        fopencookie(nullptr, "w", {nullptr, writeOutput, nullptr, nullptr});
+    if (stdin == nullptr || stdout == nullptr) {
         abort();
     }
-    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) & ~O_NONBLOCK);
-    fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
-    fflush(stdout);
-    dup2(fds[1], 1);
-    close(fds[1]);
-    outputPipe = fds[0];
-    // A unit the library never reads meets a reading end closed at the end
-    // of the run: the writer is told by an error, not by a signal.
-    signal(SIGPIPE, SIG_IGN);
-    nullInput = open("/dev/null", O_RDONLY);
-    (void)writer();
     return 0;
 }
 
-namespace {
-
-// libFuzzer's timer (SIGALRM, each second) would break a read the library
-// waits in (EINTR, which the C runtime reports as end of input); the reads
-// are restarted instead. Its handler is installed after the initializer, so
-// this runs with the first input.
-void restartReadsAfterTheTimer() {
-    static bool done = false;
-    struct sigaction action {};
-    if (!done && sigaction(SIGALRM, nullptr, &action) == 0) {
-        action.sa_flags |= SA_RESTART;
-        sigaction(SIGALRM, &action, nullptr);
-    }
-    done = true;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    restartReadsAfterTheTimer();
     const Script script = plorn_script::decode(data, size);
     std::vector<std::string> calls;
     for (const Call &c : script.calls) {
@@ -496,33 +417,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         plorn_model::runCalls(plorn_model::Runtime::Glibc,
                               script.terminal ? plorn_model::Channel::Terminal
                                               : plorn_model::Channel::Pipe,
-                              writes, readingCalls);
+                              writes, readingCalls, kMostItems);
     if (expected.tooLong) {
-        return -1; // more prompts than a run should print
-    }
-    for (const std::string &line : expected.report) {
-        if (line.rfind("@ getArrayOfInts -> ", 0) == 0 &&
-            std::atoi(line.c_str() + 20) > kMostItems) {
-            return -1;
-        }
+        return -1; // more items than a run should ask for
     }
 
-    // Standard input: the pipe of one page, its first unit sent.
-    const std::vector<std::string> units = unitsOf(script);
-    for (const std::string &unit : units) {
-        if (unit.size() > kSlot) {
-            return -1; // more than one write can hold (not with -max_len=4096)
-        }
-    }
-    int fds[2];
-    if (pipe(fds) != 0 || fcntl(fds[1], F_SETPIPE_SZ, kSlot) != kSlot) {
-        abort();
-    }
-    dup2(fds[0], 0);
-    close(fds[0]);
+    // Standard input: the units of this run, none read yet.
+    device = Device{unitsOf(script)};
     resetStream(script.terminal);
     (void)takeOutput();
-    writer().start(fds[1], units);
+    running = true;
 
     std::vector<std::string> model, library;
     {
@@ -566,9 +470,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             ++reading;
         }
     }
-    // Standard input's reading end closed: what the library left unread
-    // ends the writer's run.
-    dup2(nullInput, 0);
-    writer().finish();
+    running = false;
     return 0;
 }

@@ -704,13 +704,15 @@ struct Outcome {
     bool tooLong = false; // more items asked for than the model will play
 };
 
-// getArrayOfInts asks for at most this many items before the model stops.
+// getArrayOfInts asks for at most this many items before the model stops
+// (unless a run sets fewer).
 constexpr int kMostItems = 1 << 16;
 
 class Model {
   public:
-    Model(Runtime runtime, Channel channel, std::vector<Write> writes)
-        : in_(runtime, channel, std::move(writes)) {}
+    Model(Runtime runtime, Channel channel, std::vector<Write> writes,
+          int mostItems = kMostItems)
+        : in_(runtime, channel, std::move(writes)), mostItems_(mostItems) {}
 
     Input &input() { return in_; }
     Outcome &outcome() { return out_; }
@@ -769,7 +771,7 @@ class Model {
         int count = getInt(p.c_str());
         count = std::min(count, max);
         items.clear();
-        if (count > kMostItems) {
+        if (count > mostItems_) {
             out_.tooLong = true;
             return count;
         }
@@ -824,6 +826,7 @@ class Model {
 
     Input in_;
     Outcome out_;
+    int mostItems_;
 };
 
 // ---- The host's calls ----------------------------------------------------
@@ -962,8 +965,9 @@ inline void runHostCall(Model &m, const std::string &call) {
 
 inline Outcome runCalls(Runtime runtime, Channel channel,
                         std::vector<Write> writes,
-                        const std::vector<std::string> &calls) {
-    Model m(runtime, channel, std::move(writes));
+                        const std::vector<std::string> &calls,
+                        int mostItems = kMostItems) {
+    Model m(runtime, channel, std::move(writes), mostItems);
     for (const std::string &call : calls) {
         runHostCall(m, call);
         if (m.outcome().tooLong) {
