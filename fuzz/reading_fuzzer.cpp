@@ -194,7 +194,27 @@ void checkSortOrCompare(const Call &c, const Script &script,
                         std::vector<std::string> &model,
                         std::vector<std::string> &library) {
     std::string expected, got, name, printed;
-    if (c.op == plorn_script::SortInts) {
+    if (c.null) {
+        // A null array or table: nothing sorted, and no completion line
+        // for rows that were not sorted (a table of none still gets one).
+        const bool ints = c.op == plorn_script::SortInts;
+        name = std::string(ints ? "sortIntArray" : "sortStringArray") +
+               (c.descending ? "Dec" : "Inc") + ".null";
+        const int count =
+            static_cast<int>(ints ? c.ints.size() : c.rows.size());
+        if (ints) {
+            (c.descending ? sortIntArrayDec : sortIntArrayInc)(nullptr, count);
+        } else {
+            (c.descending ? sortStringArrayDec
+                          : sortStringArrayInc)(nullptr, count, c.width);
+            if (count == 0) {
+                expected = c.descending ? " decremental_sort completed \\n"
+                                        : " incremental_sort completed\\n";
+            }
+        }
+        got = shown(takeOutput());
+        got = got.empty() ? "" : " " + got;
+    } else if (c.op == plorn_script::SortInts) {
         name = c.descending ? "sortIntArrayDec" : "sortIntArrayInc";
         std::vector<int> want = c.ints;
         if (c.descending) {
@@ -288,6 +308,10 @@ std::string runCall(const Call &c, int parameter, int items) {
     case plorn_script::GetChar:
         return "@ getChar -> " + plorn_model::quotedChar(getChar(prompt));
     case plorn_script::GetStringV1: {
+        if (c.null) {
+            getStringV1(prompt, nullptr);
+            return "@ getStringV1.null ->";
+        }
         char *word = static_cast<char *>(malloc(PLORN_WORD_CAPACITY));
         memcpy(word, "old", 4);
         getStringV1(prompt, word);
@@ -301,6 +325,10 @@ std::string runCall(const Call &c, int parameter, int items) {
         return line;
     }
     case plorn_script::GetStringV2: {
+        if (c.null) {
+            getStringV2(prompt, nullptr, parameter);
+            return "@ getStringV2.null ->";
+        }
         // A line is never longer than the input and what the host pushed
         // back: a larger size gets a block of that length and one more
         // byte (`items`).
@@ -322,6 +350,10 @@ std::string runCall(const Call &c, int parameter, int items) {
         return line;
     }
     case plorn_script::GetArrayOfInts: {
+        if (c.null) {
+            return "@ getArrayOfInts.null -> " +
+                   std::to_string(getArrayOfInts(nullptr, parameter));
+        }
         // Room for the items the model says are asked for: a write past
         // them is past what the contract lets it write.
         size_t room = static_cast<size_t>(std::max(items, 0));
@@ -344,6 +376,15 @@ std::string runCall(const Call &c, int parameter, int items) {
     case plorn_script::GetExpressionV1: {
         char op = '?';
         int f[4] = {-99, -99, -99, -99};
+        if (c.null) {
+            // The output that is null, 0 the operator's.
+            const int n = c.parameter;
+            return "@ getExpressionV1.null -> " +
+                   std::to_string(getExpressionV1(
+                       n == 0 ? nullptr : &op, n == 1 ? nullptr : &f[0],
+                       n == 2 ? nullptr : &f[1], n == 3 ? nullptr : &f[2],
+                       n == 4 ? nullptr : &f[3]));
+        }
         int status = getExpressionV1(&op, &f[0], &f[1], &f[2], &f[3]);
         line = "@ getExpressionV1 -> " + std::to_string(status) + " " +
                plorn_model::quotedChar(op);

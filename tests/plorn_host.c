@@ -8,6 +8,10 @@
  *   getInt:PROMPT  getFloat:PROMPT  getChar:PROMPT  getStringV1:PROMPT
  *   getStringV2:SIZE:PROMPT  getArrayOfInts:MAX
  *   getExpressionV1  getExpressionV2
+ *   getStringV1.null:PROMPT  getStringV2.null:SIZE:PROMPT
+ *   getArrayOfInts.null:MAX  getExpressionV1.null:K
+ *              the same with a null word, buffer or array, or with the
+ *              K-th of the five pointers (0 for the operator) null
  *   sortStringArrayInc:WIDTH:ROW,ROW,...  sortStringArrayDec:WIDTH:ROW,...
  *   sortIntArrayInc:N,N,...  sortIntArrayDec:N,N,...
  *   compIntInc:A,B  compIntDec:A,B  compare4inc:A,B  compare4dec:A,B
@@ -325,6 +329,43 @@ static void callGetExpressionV2(const Exports *e, const char *arg,
     fprintf(stderr, " %d %d %d %d", x.num1, x.den1, x.num2, x.den2);
 }
 
+/* The readers given a null word, buffer, array or output: NAME.null, with
+ * the arguments NAME takes (getExpressionV1.null:K, K which of its five
+ * pointers is null). */
+static void callGetStringV1Null(const Exports *e, const char *arg,
+                                const char *prompt) {
+    /* On purpose against the declaration's [static 256], which a compiler
+     * checks only for a null it can see. */
+    char *volatile none = NULL;
+    (void)arg;
+    e->getStringV1(prompt, none);
+}
+
+static void callGetStringV2Null(const Exports *e, const char *arg,
+                                const char *prompt) {
+    prompt = strchr(arg, ':');
+    e->getStringV2(prompt ? prompt + 1 : NULL, NULL, atoi(arg));
+}
+
+static void callGetArrayOfIntsNull(const Exports *e, const char *arg,
+                                   const char *prompt) {
+    (void)prompt;
+    fprintf(stderr, " %d", e->getArrayOfInts(NULL, atoi(arg)));
+}
+
+static void callGetExpressionV1Null(const Exports *e, const char *arg,
+                                    const char *prompt) {
+    char op = '?';
+    int fields[4] = {kUnset, kUnset, kUnset, kUnset};
+    int null = atoi(arg);
+    (void)prompt;
+    fprintf(stderr, " %d",
+            e->getExpressionV1(
+                null == 0 ? NULL : &op, null == 1 ? NULL : &fields[0],
+                null == 2 ? NULL : &fields[1], null == 3 ? NULL : &fields[2],
+                null == 4 ? NULL : &fields[3]));
+}
+
 /* WIDTH:ROW,ROW,...: the rows laid out as a table of fixed-width strings,
  * sorted, and reported in their new order. */
 static void sortStrings(void (*sort)(char *, int, int), const char *layout) {
@@ -494,6 +535,10 @@ static const struct {
 /* Each reading operation's call is callOp, Op its name in the list. */
 #define PLORN_READING(op, name, shape) {#name, call##op},
 #include "reading_calls.h"
+    {"getStringV1.null", callGetStringV1Null},
+    {"getStringV2.null", callGetStringV2Null},
+    {"getArrayOfInts.null", callGetArrayOfIntsNull},
+    {"getExpressionV1.null", callGetExpressionV1Null},
     {"sortIntArrayDec", callSortIntArrayDec},
     {"sortIntArrayInc", callSortIntArrayInc},
     {"sortStringArrayDec", callSortStringArrayDec},

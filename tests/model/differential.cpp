@@ -55,9 +55,15 @@ std::string generate(std::mt19937 &random) {
         auto op =
             static_cast<plorn_script::Op>(pick(plorn_script::HostUngetc + 1));
         int prompt = pick(3);
-        bytes += static_cast<char>(op + plorn_script::kOps * prompt);
+        // One call in eight that stores through a pointer gets it null.
+        const bool null = plorn_script::stores(op) && pick(8) == 0;
+        bytes += static_cast<char>(
+            op + plorn_script::kOps *
+                     (prompt + (null ? 3 * plorn_script::kNullBand : 0)));
         if (op < plorn_script::HostChar && plorn_script::sized(op)) {
             bytes += static_cast<char>(pick(128));
+        } else if (null && plorn_script::outputs(op)) {
+            bytes += static_cast<char>(pick(5)); // the output that is null
         } else if (op == plorn_script::HostUngetc) {
             bytes += "x\r\n5"[pick(4)];
         }

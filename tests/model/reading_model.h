@@ -869,6 +869,25 @@ inline void runHostCall(Model &m, const std::string &call) {
             line += (i ? " " : "") + std::to_string(v);
         }
         line += "]";
+    } else if (name == "getStringV1.null" || name == "getExpressionV1.null") {
+        // A null word or output: the call returns at once, reading nothing.
+        if (name == "getExpressionV1.null") {
+            line += " 0";
+        }
+    } else if (name == "getStringV2.null") {
+        // A null buffer with room for something returns at once; with a
+        // size below 1 nothing is stored, and the call reads as ever.
+        int size = std::atoi(arg.c_str());
+        size_t p = arg.find(':');
+        if (size < 1) {
+            m.getStringV2(
+                p == std::string::npos ? nullptr : arg.c_str() + p + 1, size);
+        }
+    } else if (name == "getArrayOfInts.null") {
+        int max = std::atoi(arg.c_str());
+        std::vector<int> items;
+        line +=
+            " " + std::to_string(max < 1 ? m.getArrayOfInts(max, items) : 0);
     } else if (name == "getExpressionV1" || name == "getExpressionV2") {
         char op = '?';
         int f[4] = {-99, -99, -99, -99};

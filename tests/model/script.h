@@ -11,10 +11,15 @@
 //                   operations of tests/reading_calls.h in its order, then
 //                   hostChar, hostUngetc, sortInts, sortStrings, compare), and
 //                   its prompt, s / kOps % 3 (none, empty, or one of
-//                   conversion directives) then its arguments:
+//                   conversion directives); for a call that stores through a
+//                   pointer (a reader with a word, a buffer, an array or
+//                   outputs; the sorts), s / (kOps * 3) == 5 makes that
+//                   pointer null; then its arguments:
 //     a reader with a size or max (getStringV2, getArrayOfInts): a byte p:
 //                   with bit 7 the next 4 bytes (little-endian) are the size
 //                   or max, any int; else (p & 127) - 8
+//     a reader with outputs, made null (getExpressionV1): a byte, which of
+//                   them is null, b % 5
 //     hostUngetc    the byte pushed back
 //     sortInts      a byte: the count, b % 17, descending if b >= 128; then
 //                   4 bytes per value
@@ -87,6 +92,24 @@ inline bool sized(Op op) {
     Shape shape = readingOf(op).shape;
     return shape == Shape::PROMPT_BUFFER_SIZE || shape == Shape::ARRAY_COUNT;
 }
+// Whether a call stores through a pointer it is given, which a script may
+// make null: a reading operation with a word, buffer, array or outputs, and
+// the sorts.
+inline bool stores(Op op) {
+    if (op < HostChar) {
+        Shape shape = readingOf(op).shape;
+        return shape != Shape::PROMPT && shape != Shape::NONE;
+    }
+    return op == SortInts || op == SortStrings;
+}
+// Whether a reading operation stores only through its outputs
+// (getExpressionV1): made null, the script says which one.
+inline bool outputs(Op op) {
+    return op < HostChar &&
+           readingOf(op).shape == Shape::OUTPUT_OUTPUT_OUTPUT_OUTPUT_OUTPUT;
+}
+// The selectors s with s / kOps / 3 == kNullBand make the pointer null.
+constexpr int kNullBand = 5;
 
 // The three prompts: none, empty, and one full of conversion directives,
 // which must be printed as they are.
@@ -98,7 +121,9 @@ inline const char *promptOf(int choice) {
 struct Call {
     Op op = GetInt;
     int prompt = 0;    // promptOf(prompt)
-    int parameter = 0; // size, max, the byte pushed back, compare's kind
+    int parameter = 0; // size, max, the byte pushed back, compare's kind,
+                       // which output is null
+    bool null = false; // the pointer it stores through is null
     bool descending = false;
     int width = 0;                 // sortStrings
     std::vector<int> ints;         // sortInts, compare
@@ -183,9 +208,12 @@ inline Script decode(const uint8_t *data, size_t size) {
         Call c;
         c.op = static_cast<Op>(selector % kOps);
         c.prompt = selector / kOps % 3;
+        c.null = stores(c.op) && selector / kOps / 3 == kNullBand;
         if (c.op < HostChar) {
             if (sized(c.op)) {
                 c.parameter = sizeArgument(r);
+            } else if (c.null && outputs(c.op)) {
+                c.parameter = r.byte() % 5;
             }
             s.calls.push_back(c);
             continue;
@@ -258,8 +286,10 @@ inline Script decode(const uint8_t *data, size_t size) {
 
 // The reading calls and the host's own reads as tests/plorn_host.c names
 // them, for the model and for the host. A host allocates what it is
-// given, so `forHost` keeps sizes and max within 1 << 16. The sorts and
-// comparators are checked apart (against std::sort), and named nothing.
+// given, so `forHost` keeps sizes and max within 1 << 16. A call whose
+// pointer is null is named NAME.null (getExpressionV1.null:K, K the output
+// that is null). The sorts and comparators are checked apart (against
+// std::sort), and named nothing.
 inline std::string hostCall(const Call &c, bool forHost = false) {
     const char *prompt = promptOf(c.prompt);
     auto withPrompt = [prompt](std::string call) {
@@ -271,7 +301,12 @@ inline std::string hostCall(const Call &c, bool forHost = false) {
     }
     if (c.op < HostChar) {
         std::string call = readingOf(c.op).name;
+        if (c.null) {
+            call += ".null";
+        }
         if (sized(c.op)) {
+            call += ":" + std::to_string(parameter);
+        } else if (c.null && outputs(c.op)) {
             call += ":" + std::to_string(parameter);
         }
         return prompted(c.op) ? withPrompt(call) : call;
