@@ -47,7 +47,21 @@ constexpr int kMostItems = 2000;
 // the one its channel would get (1024 bytes for a terminal, 4096 a pipe).
 char streamBuffer[4096];
 
-std::string takeOutput();
+// Standard output is a stream of fopencookie that appends to this.
+std::string output; // what reached standard output, not yet taken
+
+ssize_t writeOutput(void *, const char *from, size_t n) {
+    output.append(from, n);
+    return static_cast<ssize_t>(n);
+}
+
+// What the library printed since the last call, standard output flushed.
+std::string takeOutput() {
+    fflush(stdout);
+    std::string taken;
+    taken.swap(output);
+    return taken;
+}
 
 std::string shown(const std::string &text) {
     std::string s;
@@ -140,23 +154,9 @@ struct Device {
 
 Device device;
 bool running = false; // whether a run's calls are under way
-std::string output;   // what reached standard output, not yet taken
 
 ssize_t readInput(void *, char *to, size_t n) {
     return static_cast<ssize_t>(device.read(to, n));
-}
-
-ssize_t writeOutput(void *, const char *from, size_t n) {
-    output.append(from, n);
-    return static_cast<ssize_t>(n);
-}
-
-// What the library printed since the last call, standard output flushed.
-std::string takeOutput() {
-    fflush(stdout);
-    std::string taken;
-    taken.swap(output);
-    return taken;
 }
 
 } // namespace
