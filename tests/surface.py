@@ -8,8 +8,11 @@ what it lacks.
 - tests/reading_calls.h, the one list of reading calls that the model's
   scripts, the fuzz seeds and the Wine differential follow, has every
   reading operation, with the shape of its parameters, and no other;
-- the test host (tests/plorn_host.c) has a call of every export;
-- the model (tests/model/reading_model.h) plays every export;
+- the test host (tests/plorn_host.c) has a call of every export, and of
+  every reading operation that stores through a pointer a call NAME.null
+  that passes it null;
+- the model (tests/model/reading_model.h) plays every export, and every
+  NAME.null;
 - the fuzz target (fuzz/reading_fuzzer.cpp) calls every reading operation;
 - a console case (tests/cases/*.test) calls every reading operation, and a
   row of tests/sort_test.cpp names every sort and comparator.
@@ -24,6 +27,10 @@ sys.path.insert(0, str(ROOT / "tests"))
 sys.path.insert(0, str(ROOT / "tests" / "cases"))
 import cases  # noqa: E402  (tests/cases/cases.py)
 import exports  # noqa: E402  (tests/exports.py)
+
+
+# The roles of the pointers a reading operation stores through.
+STORES = {"word", "buffer", "array", "output"}
 
 
 def shape(export):
@@ -90,6 +97,17 @@ def main():
         if f'"{name}"' not in model:
             problems.append(f"tests/model/reading_model.h: the model does "
                             f"not play {name}")
+        # A script may make the pointer a reader stores through null.
+        if e["family"] == "reading" and STORES & set(e["roles"]):
+            null = f"{name}.null"
+            if f'{{"{null}",' not in host:
+                problems.append(f"tests/plorn_host.c: no call {null} (a "
+                                f"null {'/'.join(sorted(STORES & set(e['roles'])))}"
+                                f", in the host's table and the comment at "
+                                f"the top)")
+            if f'"{null}"' not in model:
+                problems.append(f"tests/model/reading_model.h: the model "
+                                f"does not play {null}")
         if e["family"] == "reading":
             if f"case plorn_script::{op_name(name)}:" not in fuzzer:
                 problems.append(f"fuzz/reading_fuzzer.cpp: runCall has no "
