@@ -304,9 +304,7 @@ inline std::string hostCall(const Call &c, bool forHost = false) {
         if (c.null) {
             call += ".null";
         }
-        if (sized(c.op)) {
-            call += ":" + std::to_string(parameter);
-        } else if (c.null && outputs(c.op)) {
+        if (sized(c.op) || (c.null && outputs(c.op))) {
             call += ":" + std::to_string(parameter);
         }
         return prompted(c.op) ? withPrompt(call) : call;
